@@ -1,0 +1,81 @@
+#pragma once
+// Physics, just what the game needs: bodies with gravity, forces and position constraints, box and
+// sphere colliders (solid or trigger volumes), entry notifications and rays.
+//
+// Colliders are tested as world-aligned boxes around their shape (a turned box takes the box around
+// its corners). A body that is not kinematic falls under gravity and rests on solid colliders
+// without a body or with a kinematic one. Contacts are reported once per entry (see ENGINE.md).
+#include <cstdint>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+
+namespace sg {
+
+class Body : public Component {
+public:
+    enum Constraint : int {
+        freeze_position_x = 1,
+        freeze_position_y = 2,
+        freeze_position_z = 4,
+        freeze_position = 7,
+        freeze_rotation = 8,
+    };
+
+    float mass = 1;
+    bool use_gravity = true;
+    bool kinematic = false;  // moved by the game, not by physics; still reports contacts
+    float drag = 0;          // velocity lost per second, as a fraction
+    vec3 velocity{0};
+    int constraints = 0;  // Constraint bits; setting them replaces the earlier ones
+
+    // A force applied over the next physics step (velocity += force / mass * step).
+    void add_force(vec3 force) { pending_force += force; }
+    vec3 pending_force{0};
+
+    static const TypeInfo& static_type();
+    static void describe(Fields<Body>& f);
+};
+
+class Collider : public Component {
+public:
+    bool is_trigger = false;
+    vec3 center{0};  // in the object's own space
+    // World-aligned box around the shape, through the object's transform.
+    virtual void world_bounds(vec3& low, vec3& high) const = 0;
+    // The shown body on this object or a parent, if any.
+    Body* attached_body() const;
+};
+
+class BoxCollider : public Collider {
+public:
+    vec3 size{1};
+    void world_bounds(vec3& low, vec3& high) const override;
+    static const TypeInfo& static_type();
+    static void describe(Fields<BoxCollider>& f);
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    void world_bounds(vec3& low, vec3& high) const override;
+    static const TypeInfo& static_type();
+    static void describe(Fields<SphereCollider>& f);
+};
+
+struct RaycastHit {
+    Object* object = nullptr;
+    Collider* collider = nullptr;
+    vec3 point{0};
+    float distance = 0;
+};
+
+class Physics {
+public:
+    virtual ~Physics() = default;
+    vec3 gravity{0, -9.81f, 0};
+    // The nearest shown collider (solid or trigger) the ray meets within max_distance.
+    virtual bool raycast(const Ray& ray, RaycastHit& hit, float max_distance = 1e6f) const = 0;
+};
+
+}  // namespace sg

@@ -1,0 +1,304 @@
+#pragma once
+// The scene graph: objects with names, tags, a hierarchy and a transform, carrying components.
+//
+// The frame order, the lifecycle of components and what a hidden object means are written down in
+// engine/docs/ENGINE.md; the hooks below say in a line when they run.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/routine.h"
+
+namespace sg {
+
+class Component;
+class Object;
+class Scene;
+class ScreenRect;
+struct TypeInfo;
+template <class T>
+class Fields;
+
+// A reference to a scene object that is safe to keep across frames: once the object is destroyed
+// (at the end of the frame its destruction was asked in) the reference reads as empty.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(const Object* object);  // NOLINT: implicit, so `ref = object` reads naturally
+
+    Object* get() const;
+    Object* operator->() const { return get(); }
+    // Set and not yet destroyed. A hidden object still exists.
+    explicit operator bool() const { return get() != nullptr; }
+    // Exists and is shown (active through all its parents): what a global find would see.
+    bool shown() const;
+    bool operator==(const ObjectRef& other) const { return get() == other.get(); }
+    bool operator==(const Object* other) const { return get() == other; }
+
+private:
+    Scene* scene_ = nullptr;
+    std::uint32_t index_ = 0;
+    std::uint32_t generation_ = 0;
+};
+
+// A reference to a component of type T on a scene object; empty once that object is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T* component);  // NOLINT: implicit
+    T* get() const { return object_ ? component_ : nullptr; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    Object* object() const { return object_.get(); }
+
+private:
+    ObjectRef object_;
+    T* component_ = nullptr;
+};
+
+// Base of every component, engine-made (camera, collider, label...) or the game's own.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = default;  // spawning copies components field by field
+    Component& operator=(const Component&) = default;
+    virtual ~Component() = default;
+
+    // Creation call: once, when the object first exists shown in the scene (scene load or spawn;
+    // for an object that starts hidden, when it is first shown). Runs inside the load or the spawn.
+    virtual void awake() {}
+    // First-frame call: once, before this component's first per-frame call. At scene load every
+    // component's first-frame call runs before any per-frame call; a component spawned during a
+    // first-frame call starts in the same frame, one spawned later starts at the next frame.
+    virtual void start() {}
+    // Per-frame call: every frame while the object is shown, also at game speed 0 (frame time 0).
+    virtual void update() {}
+    // Contact calls, once per entry, in the physics phase: another collider entered this object's
+    // trigger volume, or a solid collider started touching this object's.
+    virtual void on_trigger_enter(Object& /*other*/) {}
+    virtual void on_collision_enter(Object& /*other*/) {}
+    // Press calls: the primary pointer went down on this object's collider through the shown
+    // camera, or went up after such a press.
+    virtual void on_press() {}
+    virtual void on_release() {}
+
+    Object& object() const { return *object_; }
+    Scene& scene() const;
+    const TypeInfo& type() const { return *type_; }
+
+    // Timed routines in game time (see platform/routine.h). The first step runs inside this call.
+    RoutineHandle start_routine(Routine routine);
+    void stop_routine(RoutineHandle handle);
+    void stop_all_routines();
+    // Delayed and repeating calls in game time; they run in the timed-routines phase of the frame
+    // in which they fall due (a delay of 0 asked during a per-frame call runs later in that frame).
+    void invoke(void (*call)(Component&), float delay);
+    void invoke_repeating(void (*call)(Component&), float delay, float period);
+    void cancel_invokes();
+
+    template <class T>
+    T* get() const;  // shorthand for object().get<T>()
+
+    // Its object has been destroyed (the component gets no more calls).
+    bool dead() const { return dead_; }
+
+private:
+    friend class World;
+    friend class Object;
+    Object* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool dead_ = false;
+};
+
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string name);
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string tag);
+    // "A/B/C" from the scene root.
+    std::string path() const;
+
+    // Own flag, and shown: own flag set on this object and every parent.
+    bool active_self() const { return active_self_; }
+    bool active() const { return active_in_hierarchy_; }
+    void set_active(bool active);
+    // Asked to be destroyed this frame; it is still found and runs until the end of the frame.
+    bool destroy_pending() const { return destroy_pending_; }
+
+    Object* parent() const { return parent_; }
+    // keep_world: keep the world placement (position, rotation, scale) when moving under the parent.
+    void set_parent(Object* parent, bool keep_world = true);
+    std::size_t child_count() const { return children_.size(); }
+    Object* child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    const std::vector<Object*>& children() const { return children_; }
+    // A descendant by a relative path ("SnowEffect", "All/item0/Raw"), shown or hidden.
+    Object* find_child(std::string_view relative_path) const;
+
+    // Transform. Local values are relative to the parent; world values are computed through it.
+    vec3 local_position() const { return local_position_; }
+    void set_local_position(vec3 position);
+    quat local_rotation() const { return local_rotation_; }
+    void set_local_rotation(quat rotation) { local_rotation_ = rotation; }
+    vec3 local_scale() const { return local_scale_; }
+    void set_local_scale(vec3 scale) { local_scale_ = scale; }
+    vec3 position() const;
+    void set_position(vec3 world_position);
+    quat rotation() const;
+    void set_rotation(quat world_rotation);
+    vec3 euler_angles() const { return sg::euler_angles(rotation()); }
+    void set_euler_angles(vec3 degrees) { set_rotation(euler(degrees)); }
+    vec3 lossy_scale() const;
+    void translate(vec3 world_offset) { set_position(position() + world_offset); }
+    // Turns the object by `degrees` about the world axis through `point` (position and rotation).
+    void rotate_around(vec3 point, vec3 axis, float degrees);
+    // Turns by `degrees` about one of its own axes (local frame).
+    void rotate_local(vec3 axis, float degrees);
+    vec3 forward() const;
+    vec3 right() const;
+    vec3 up() const;
+    // Maps a point from this object's local space to world space.
+    vec3 transform_point(vec3 local_point) const;
+
+    // Components. get<T> takes the first component of type T (or derived from it) on this object;
+    // get_in_children<T> also searches the children, depth first, shown or hidden.
+    template <class T>
+    T* get() const;
+    template <class T>
+    T* get_in_children() const;
+    template <class T>
+    T& add();
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Component* component_of_type(const TypeInfo& type) const;
+    Component& add_component(std::unique_ptr<Component> component, const TypeInfo& type);
+
+    Scene& scene() const { return *scene_; }
+    // False for template objects held by the resources: they never run and are never found.
+    bool in_scene() const { return in_scene_; }
+    std::uint64_t serial() const { return serial_; }  // creation order
+
+private:
+    friend class World;
+    friend class ObjectRef;
+    Object() = default;
+    void update_active_in_hierarchy();
+
+    Scene* scene_ = nullptr;
+    std::uint32_t index_ = 0;
+    std::uint32_t generation_ = 0;
+    std::uint64_t serial_ = 0;
+    std::string name_;
+    std::string tag_;
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = true;
+    bool destroy_pending_ = false;
+    bool in_scene_ = true;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    vec3 local_position_{0};
+    quat local_rotation_{1, 0, 0, 0};
+    vec3 local_scale_{1};
+    std::vector<std::unique_ptr<Component>> components_;
+    ScreenRect* rect_ = nullptr;  // kept in step with the local position
+};
+
+template <class T>
+T* Object::get() const {
+    for (const auto& component : components_)
+        if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+    return nullptr;
+}
+
+template <class T>
+T* Object::get_in_children() const {
+    if (T* own = get<T>()) return own;
+    for (Object* child : children_)
+        if (T* found = child->get_in_children<T>()) return found;
+    return nullptr;
+}
+
+template <class T>
+T* Component::get() const {
+    return object_->get<T>();
+}
+
+template <class T>
+Ref<T>::Ref(T* component) : object_(component ? &component->object() : nullptr), component_(component) {}
+
+}  // namespace sg
+
+#include "platform/time.h"
+
+namespace sg {
+
+class Store;
+class Random;
+class Resources;
+class Log;
+class Input;
+class Screen;
+class SceneLoading;
+class AudioBackend;
+class Camera;
+class Scheduler;
+class Physics;
+class Application;
+
+// The running scene: owns every object, finds them, spawns and destroys them, and offers the
+// platform's services to the components.
+class Scene {
+public:
+    virtual ~Scene() = default;
+
+    // ---- Finding. A global find sees only shown objects; a hidden object counts as absent.
+    // A path ("Canvas/StartBut") starts at a root object; a bare name matches anywhere. When several
+    // shown objects match, the one created first wins.
+    virtual Object* find(std::string_view name_or_path) const = 0;
+    // The same, but also finds hidden objects (for what a scene knows to be there while hidden).
+    virtual Object* find_any(std::string_view name_or_path) const = 0;
+    virtual Object* find_with_tag(std::string_view tag) const = 0;
+    // Fills `out` (cleared first, capacity kept) with every shown object of that tag, in creation order.
+    virtual void find_all_with_tag(std::string_view tag, std::vector<Object*>& out) const = 0;
+    // The shown camera that draws on top (highest depth; the first created on a tie), or null.
+    virtual Camera* current_camera() const = 0;
+    // The first shown camera in creation order, or null.
+    virtual Camera* first_camera() const = 0;
+
+    // ---- Spawning and destroying.
+    // A copy of `original` (a scene object or a template resource) with its children and components,
+    // named after it plus "(Clone)", at a world position and rotation, under `parent` (null: a root).
+    // References inside the original's own tree point into the copy. Creation calls run inside.
+    virtual Object* spawn(const Object& original, vec3 position, quat rotation, Object* parent = nullptr) = 0;
+    // The same, keeping the original's local placement under `parent`.
+    virtual Object* spawn(const Object& original, Object* parent = nullptr) = 0;
+    // A new empty object.
+    virtual Object* create(std::string name, Object* parent = nullptr) = 0;
+    // Destruction takes effect at the end of the frame, with the children and their routines.
+    virtual void destroy(Object& object) = 0;
+
+    // ---- Services.
+    virtual Time& time() = 0;
+    virtual Store& store() = 0;
+    virtual Random& random() = 0;
+    virtual Resources& resources() = 0;
+    virtual Log& log() = 0;
+    virtual Input& input() = 0;
+    virtual Screen& screen() = 0;
+    virtual SceneLoading& scene_loading() = 0;
+    virtual AudioBackend& audio() = 0;
+    virtual Scheduler& scheduler() = 0;
+    virtual Physics& physics() = 0;
+    virtual Application& application() = 0;
+};
+
+}  // namespace sg
