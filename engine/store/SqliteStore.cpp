@@ -193,7 +193,7 @@ bool SqliteStore::set_aside() {
     give_up(Outcome::corrupt, error);
     const fs::path moved = unused_name(file_.string() + ".corrupt-" + timestamp());
     std::error_code ec;
-    fs::remove(file_, ec);
+    fs::rename(file_, moved, ec);
     if (ec) {
         messages_ << "spireguard: save file " << quoted(file_) << " is not a usable save (" << error
                   << ") and cannot be moved aside (" << ec.message()

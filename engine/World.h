@@ -1,0 +1,174 @@
+#pragma once
+// The engine's scene: owns the objects, runs the frame and offers the platform services.
+// The frame order is in World::step and written down in engine/docs/ENGINE.md.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Scheduler.h"
+#include "platform/application.h"
+#include "platform/fields.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "platform/scene_loading.h"
+#include "platform/ui.h"
+
+namespace sg {
+
+class Registry;
+class AssetResources;
+class PhysicsWorld;
+class SceneCatalogue;
+class BackgroundLoad;
+
+// Services the world does not own.
+struct WorldServices {
+    Store* store = nullptr;
+    Random* random = nullptr;
+    Log* log = nullptr;
+    AudioBackend* audio = nullptr;
+    Application* application = nullptr;
+    const Registry* registry = nullptr;
+    AssetResources* resources = nullptr;
+    const SceneCatalogue* scenes = nullptr;  // may be null for worlds built by hand (tests)
+};
+
+// Heterogeneous lookup, so that finding "Enemy(3)" by a string_view allocates nothing.
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using NameIndex = std::unordered_map<std::string, std::vector<Object*>, StringHash, std::equal_to<>>;
+
+class World final : public Scene, public Screen, public SceneLoading {
+public:
+    explicit World(WorldServices services, vec2 screen_size = {1280, 720});
+    ~World() override;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- Scene
+    Object* find(std::string_view name_or_path) const override;
+    Object* find_any(std::string_view name_or_path) const override;
+    Object* find_with_tag(std::string_view tag) const override;
+    void find_all_with_tag(std::string_view tag, std::vector<Object*>& out) const override;
+    Camera* current_camera() const override;
+    Camera* first_camera() const override;
+    Object* spawn(const Object& original, vec3 position, quat rotation, Object* parent = nullptr) override;
+    Object* spawn(const Object& original, Object* parent = nullptr) override;
+    Object* create(std::string name, Object* parent = nullptr) override;
+    void destroy(Object& object) override;
+    Time& time() override { return time_; }
+    Store& store() override { return *services_.store; }
+    Random& random() override { return *services_.random; }
+    Resources& resources() override;
+    Log& log() override { return *services_.log; }
+    Input& input() override { return input_; }
+    Screen& screen() override { return *this; }
+    SceneLoading& scene_loading() override { return *this; }
+    AudioBackend& audio() override { return *services_.audio; }
+    Scheduler& scheduler() override { return scheduler_; }
+    Physics& physics() override;
+    Application& application() override { return *services_.application; }
+
+    // ---- Screen
+    vec2 size() const override { return screen_size_; }
+    bool pointer_over_control(vec2 screen_position) const override;
+    void set_screen_size(vec2 size);
+    // The topmost shown control catching the pointer at that screen position, or null.
+    Object* control_at(vec2 screen_position) const;
+
+    // ---- Scene loading
+    int active_scene() const override { return active_scene_; }
+    void load(int number) override;
+    std::shared_ptr<const SceneLoad> load_in_background(int number) override;
+
+    // ---- Engine side
+    // One frame of `real_delta` seconds (see ENGINE.md for the phases).
+    void step(float real_delta);
+    // Replaces the scene now with scene `number` of the catalogue (start-up, tests). Throws
+    // SceneError for a broken scene file.
+    void load_now(int number);
+    // Replaces the scene now with the objects of one scene file (tests, tools). Throws SceneError.
+    void load_file_now(const std::filesystem::path& file, int number = 0);
+    // A tap on that object in the next frame, as a player's: a button runs its operations if
+    // interactable, a scene object gets its press call; the pointer is placed over it first.
+    void tap(Object& object);
+    // Where a player would put the pointer to press this object (a control's centre, or the
+    // object's position through the current camera).
+    vec2 screen_position_of(const Object& object) const;
+    // Every object of the scene, parents before children, in child order (templates excluded).
+    std::vector<Object*> scene_objects() const;
+    bool quit_requested() const { return quit_requested_; }
+    void request_quit() { quit_requested_ = true; }
+    std::size_t object_count() const { return live_objects_; }
+
+    // ---- For the engine's own parts
+    Object* resolve(std::uint32_t index, std::uint32_t generation) const {
+        return index < slots_.size() && slots_[index].generation == generation ? slots_[index].object.get() : nullptr;
+    }
+    Object* new_object(std::string name, Object* parent, bool in_scene);
+    Component& add_component(Object& object, std::unique_ptr<Component> component, const TypeInfo& type);
+    // Creation calls for a freshly built tree (scene load or spawn); its components then wait for
+    // their first frame.
+    void awaken_tree(Object& root);
+    void object_renamed(Object& object, const std::string& old_name);
+    void object_retagged(Object& object, const std::string& old_tag);
+    void object_shown_changed(Object& object);
+    const std::vector<Object*>& roots() const { return roots_; }
+    void root_added(Object& object);
+    void root_removed(Object& object);
+    const Registry& registry() const { return *services_.registry; }
+    AssetResources& asset_resources() { return *services_.resources; }
+    const WorldServices& services() const { return services_; }
+
+private:
+    struct Slot {
+        std::unique_ptr<Object> object;
+        std::uint32_t generation = 1;
+    };
+    Object* find_in(std::string_view name_or_path, bool shown_only) const;
+    Object* clone_tree(const Object& original, Object* parent, RefRemap& map);
+    void run_first_frame_calls();
+    void dispatch_contacts();
+    void dispatch_presses();
+    void run_per_frame_calls();
+    void flush_destroyed();
+    void release(Object& object);
+    void advance_background_load();
+    void switch_scene_if_asked();
+    void clear();
+    void fit_canvases();
+
+    WorldServices services_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> free_slots_;
+    std::uint64_t next_serial_ = 1;
+    std::size_t live_objects_ = 0;
+    std::vector<Object*> roots_;
+    NameIndex names_;
+    NameIndex tags_;
+    std::vector<Component*> components_;   // creation order; per-frame calls go through it
+    std::vector<Component*> not_started_;  // awoken, waiting for their first frame
+    std::vector<Object*> destroy_queue_;
+    std::vector<Camera*> cameras_;
+    Scheduler scheduler_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::vector<struct Contact> contacts_;
+    Input input_;
+    Time time_;
+    vec2 screen_size_;
+    int active_scene_ = -1;
+    int pending_scene_ = -1;
+    std::shared_ptr<BackgroundLoad> background_load_;
+    bool quit_requested_ = false;
+    ObjectRef tapped_;
+    ObjectRef pressed_object_;
+    ObjectRef pressed_button_;
+};
+
+}  // namespace sg
