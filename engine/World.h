@@ -105,6 +105,7 @@ public:
     std::vector<Object*> scene_objects() const;
     bool quit_requested() const { return quit_requested_; }
     void request_quit() { quit_requested_ = true; }
+    void set_random(Random* random) { services_.random = random; }
     std::size_t object_count() const { return live_objects_; }
 
     // ---- For the engine's own parts
@@ -125,6 +126,10 @@ public:
     const Registry& registry() const { return *services_.registry; }
     AssetResources& asset_resources() { return *services_.resources; }
     const WorldServices& services() const { return services_; }
+    // While a scene file or a copy is being built, creation calls wait until the whole tree exists.
+    void set_building(bool building) { building_ += building ? 1 : -1; }
+    // After a scene file is built: fits the canvases and runs every creation call.
+    void begin_scene(int number);
 
 private:
     struct Slot {
@@ -166,6 +171,8 @@ private:
     int pending_scene_ = -1;
     std::shared_ptr<BackgroundLoad> background_load_;
     bool quit_requested_ = false;
+    int building_ = 0;  // nested builds: a template may load another template
+    std::vector<std::unique_ptr<Object>> graveyard_;  // released objects, deleted after the flush
     ObjectRef tapped_;
     ObjectRef pressed_object_;
     ObjectRef pressed_button_;

@@ -191,7 +191,7 @@ private:
     friend class World;
     friend class ObjectRef;
     Object() = default;
-    void update_active_in_hierarchy();
+    bool update_active_in_hierarchy();  // true when `active()` changed
 
     Scene* scene_ = nullptr;
     std::uint32_t index_ = 0;

@@ -163,6 +163,7 @@ void expect_reads(const Store& store, const RoundTrip& c) {
 // ---- What every store does, on disk or not ----
 
 enum class Kind { memory, sqlite };
+void PrintTo(Kind kind, std::ostream* out) { *out << (kind == Kind::memory ? "MemoryStore" : "SqliteStore"); }
 
 class AnyStore : public testing::TestWithParam<Kind> {
 protected:

@@ -1,0 +1,199 @@
+#include <algorithm>
+
+#include "engine/World.h"
+#include "platform/ui.h"
+
+namespace sg {
+
+// ---- References -------------------------------------------------------------------------------
+
+ObjectRef::ObjectRef(const Object* object) {
+    if (!object) return;
+    scene_ = object->scene_;
+    index_ = object->index_;
+    generation_ = object->generation_;
+}
+
+Object* ObjectRef::get() const {
+    if (!scene_) return nullptr;
+    return static_cast<World*>(scene_)->resolve(index_, generation_);
+}
+
+bool ObjectRef::shown() const {
+    Object* object = get();
+    return object && object->active();
+}
+
+Scene& Component::scene() const { return object_->scene(); }
+
+RoutineHandle Component::start_routine(Routine routine) {
+    return object_->scene().scheduler().start(*this, std::move(routine));
+}
+void Component::stop_routine(RoutineHandle handle) { object_->scene().scheduler().stop(handle); }
+void Component::stop_all_routines() { object_->scene().scheduler().stop_all(*this); }
+void Component::invoke(void (*call)(Component&), float delay) {
+    object_->scene().scheduler().invoke(*this, call, delay, -1);
+}
+void Component::invoke_repeating(void (*call)(Component&), float delay, float period) {
+    object_->scene().scheduler().invoke(*this, call, delay, period < 0 ? 0 : period);
+}
+void Component::cancel_invokes() { object_->scene().scheduler().cancel_invokes(*this); }
+
+// ---- Object -----------------------------------------------------------------------------------
+
+namespace {
+World& world_of(const Object& object) { return static_cast<World&>(object.scene()); }
+}  // namespace
+
+Object::~Object() = default;
+
+void Object::set_name(std::string name) {
+    if (name == name_) return;
+    std::string old = std::move(name_);
+    name_ = std::move(name);
+    world_of(*this).object_renamed(*this, old);
+}
+
+void Object::set_tag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    world_of(*this).object_retagged(*this, old);
+}
+
+std::string Object::path() const {
+    std::size_t length = name_.size();
+    for (const Object* up = parent_; up; up = up->parent_) length += up->name_.size() + 1;
+    std::string out(length, '/');
+    std::size_t end = length;
+    for (const Object* at = this; at; at = at->parent_) {
+        end -= at->name_.size();
+        out.replace(end, at->name_.size(), at->name_);
+        if (end > 0) --end;
+    }
+    return out;
+}
+
+void Object::set_active(bool active) {
+    if (active == active_self_) return;
+    active_self_ = active;
+    if (update_active_in_hierarchy()) world_of(*this).object_shown_changed(*this);
+}
+
+bool Object::update_active_in_hierarchy() {
+    bool shown = active_self_ && (!parent_ || parent_->active_in_hierarchy_);
+    if (shown == active_in_hierarchy_) return false;
+    active_in_hierarchy_ = shown;
+    for (Object* child : children_) child->update_active_in_hierarchy();
+    return true;
+}
+
+void Object::set_parent(Object* parent, bool keep_world) {
+    if (parent == parent_ || parent == this) return;
+    for (Object* up = parent; up; up = up->parent_)
+        if (up == this) return;  // a parent cannot move under its own child
+    vec3 world_position = position();
+    quat world_rotation = rotation();
+    vec3 world_scale = lossy_scale();
+    World& world = world_of(*this);
+    if (parent_) std::erase(parent_->children_, this);
+    else if (in_scene_) world.root_removed(*this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    else if (in_scene_) world.root_added(*this);
+    if (keep_world) {
+        set_position(world_position);
+        set_rotation(world_rotation);
+        vec3 parent_scale = parent_ ? parent_->lossy_scale() : vec3(1);
+        set_local_scale(world_scale / glm::max(glm::abs(parent_scale), vec3(1e-12f)) * glm::sign(parent_scale + vec3(1e-30f)));
+    } else if (rect_) {
+        rect_->follow_local_position();
+    }
+    if (update_active_in_hierarchy()) world.object_shown_changed(*this);
+}
+
+Object* Object::find_child(std::string_view relative_path) const {
+    const Object* at = this;
+    while (!relative_path.empty()) {
+        std::size_t slash = relative_path.find('/');
+        std::string_view part = relative_path.substr(0, slash);
+        const Object* next = nullptr;
+        for (const Object* child : at->children_)
+            if (child->name_ == part) {
+                next = child;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        relative_path = slash == std::string_view::npos ? std::string_view{} : relative_path.substr(slash + 1);
+    }
+    return const_cast<Object*>(at);
+}
+
+void Object::set_local_position(vec3 position) {
+    local_position_ = position;
+    if (rect_) rect_->follow_local_position();
+}
+
+vec3 Object::position() const {
+    if (!parent_) return local_position_;
+    return parent_->transform_point(local_position_);
+}
+
+vec3 Object::transform_point(vec3 local_point) const {
+    vec3 point = local_point;
+    for (const Object* at = this; at; at = at->parent_)
+        point = at->local_position_ + at->local_rotation_ * (at->local_scale_ * point);
+    return point;
+}
+
+void Object::set_position(vec3 world_position) {
+    if (!parent_) {
+        set_local_position(world_position);
+        return;
+    }
+    vec3 relative = glm::inverse(parent_->rotation()) * (world_position - parent_->position());
+    vec3 scale = parent_->lossy_scale();
+    for (int i = 0; i < 3; ++i) relative[i] = scale[i] != 0 ? relative[i] / scale[i] : 0;
+    set_local_position(relative);
+}
+
+quat Object::rotation() const {
+    quat q = local_rotation_;
+    for (const Object* up = parent_; up; up = up->parent_) q = up->local_rotation_ * q;
+    return q;
+}
+
+void Object::set_rotation(quat world_rotation) {
+    local_rotation_ = parent_ ? glm::inverse(parent_->rotation()) * world_rotation : world_rotation;
+}
+
+vec3 Object::lossy_scale() const {
+    vec3 scale = local_scale_;
+    for (const Object* up = parent_; up; up = up->parent_) scale *= up->local_scale_;
+    return scale;
+}
+
+void Object::rotate_around(vec3 point, vec3 axis, float degrees) {
+    quat turn = angle_axis(degrees, axis);
+    set_position(point + turn * (position() - point));
+    set_rotation(turn * rotation());
+}
+
+void Object::rotate_local(vec3 axis, float degrees) { local_rotation_ = local_rotation_ * angle_axis(degrees, axis); }
+
+vec3 Object::forward() const { return rotation() * vec3(0, 0, 1); }
+vec3 Object::right() const { return rotation() * vec3(1, 0, 0); }
+vec3 Object::up() const { return rotation() * vec3(0, 1, 0); }
+
+Component* Object::component_of_type(const TypeInfo& type) const {
+    for (const auto& component : components_)
+        if (&component->type() == &type) return component.get();
+    return nullptr;
+}
+
+Component& Object::add_component(std::unique_ptr<Component> component, const TypeInfo& type) {
+    return world_of(*this).add_component(*this, std::move(component), type);
+}
+
+}  // namespace sg
