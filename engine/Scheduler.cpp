@@ -128,6 +128,12 @@ void Scheduler::drop_stopped_owners() {
         if (waiting.handle && owner_stopped(waiting.owner)) destroy_waiting(waiting);
     for (Call& call : calls_)
         if (owner_stopped(call.owner)) call.cancelled = true;
+    if (!resuming_) compact();
+}
+
+void Scheduler::compact() {
+    std::erase_if(routines_, [](const Waiting& waiting) { return !waiting.handle; });
+    std::erase_if(calls_, [](const Call& call) { return call.cancelled; });
 }
 
 void Scheduler::invoke(Component& owner, void (*call)(Component&), float delay, float period) {
@@ -157,6 +163,7 @@ bool Scheduler::wait_has_ended(const Routine::promise_type& promise) const {
 void Scheduler::resume(double clock, std::uint64_t frame) {
     clock_ = clock;
     frame_ = frame;
+    resuming_ = true;
 
     // Routines started during this phase are appended and wait for a later frame.
     const std::size_t count = routines_.size();
@@ -175,8 +182,6 @@ void Scheduler::resume(double clock, std::uint64_t frame) {
             routines_[i].handle = {};
         }
     }
-    std::erase_if(routines_, [](const Waiting& waiting) { return !waiting.handle; });
-
     const std::size_t call_count = calls_.size();
     for (std::size_t i = 0; i < call_count; ++i) {
         Call& call = calls_[i];
@@ -192,7 +197,12 @@ void Scheduler::resume(double clock, std::uint64_t frame) {
         Component* owner = call.owner;
         fn(*owner);  // may append calls: `call` is not used after this line
     }
-    std::erase_if(calls_, [](const Call& call) { return call.cancelled; });
+    resuming_ = false;
+    compact();
+}
+
+std::size_t Scheduler::waiting_routines() const {
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const Waiting& w) { return bool(w.handle); }));
 }
 
 void Scheduler::clear() {

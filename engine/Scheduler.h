@@ -40,7 +40,7 @@ public:
         clock_ = clock;
         frame_ = frame;
     }
-    std::size_t waiting_routines() const { return routines_.size(); }
+    std::size_t waiting_routines() const;
 
 private:
     struct Waiting {
@@ -57,6 +57,8 @@ private:
     };
     bool wait_has_ended(const Routine::promise_type& promise) const;
     void destroy_waiting(Waiting& waiting);
+    void compact();  // drops ended routines and calls (never while resuming)
+    bool resuming_ = false;
 
     std::vector<Waiting> routines_;
     std::vector<Call> calls_;

@@ -492,14 +492,21 @@ void World::load_now(int number) {
 }
 
 void World::load_file_now(const std::filesystem::path& file, int number) {
-    Json document = read_json_file(file);
+    load_file_now_from(read_json_file(file), file.string(), number);
+}
+
+void World::load_file_now_from(const Json& document, const std::string& label, int number) {
     clear();
-    build_scene(*this, document, file.string(), number);
+    build_scene(*this, document, label, number);
 }
 
 void World::begin_scene(int number) {
     active_scene_ = number;
     fit_canvases();
+    // creation calls may spawn new roots; those are awoken by their own spawn
+    std::vector<Object*> roots = roots_;
+    for (Object* root : roots)
+        if (resolve(root->index_, root->generation_)) awaken_tree(*root);
 }
 
 }  // namespace sg

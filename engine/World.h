@@ -95,6 +95,7 @@ public:
     void load_now(int number);
     // Replaces the scene now with the objects of one scene file (tests, tools). Throws SceneError.
     void load_file_now(const std::filesystem::path& file, int number = 0);
+    void load_file_now_from(const Json& document, const std::string& label, int number = 0);
     // A tap on that object in the next frame, as a player's: a button runs its operations if
     // interactable, a scene object gets its press call; the pointer is placed over it first.
     void tap(Object& object);

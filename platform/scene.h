@@ -31,6 +31,7 @@ public:
 
     Object* get() const;
     Object* operator->() const { return get(); }
+    Object& operator*() const { return *get(); }  // only on a reference known to be set
     // Set and not yet destroyed. A hidden object still exists.
     explicit operator bool() const { return get() != nullptr; }
     // Exists and is shown (active through all its parents): what a global find would see.
@@ -225,6 +226,11 @@ T* Object::get_in_children() const {
     for (Object* child : children_)
         if (T* found = child->get_in_children<T>()) return found;
     return nullptr;
+}
+
+template <class T>
+T& Object::add() {
+    return static_cast<T&>(add_component(std::make_unique<T>(), T::static_type()));
 }
 
 template <class T>

@@ -32,17 +32,38 @@ public:
     void clear();
 
 private:
-    std::vector<Collider*> colliders_;
-    std::vector<Body*> bodies_;
-    // pairs touching after the last step, as sorted pointer pairs
-    std::vector<std::pair<const Collider*, const Collider*>> touching_;
-    std::vector<std::pair<const Collider*, const Collider*>> touching_next_;
-    struct Extent {
+    // One per collider, kept in creation order (object serial, then place among its components),
+    // which is the order contacts are reported in.
+    struct Entry {
         Collider* collider;
-        vec3 low;
-        vec3 high;
+        const SphereCollider* sphere;  // rays meet spheres as spheres, everything else as boxes
+        std::uint64_t serial;
+        std::uint32_t slot;
+        Body* body = nullptr;  // this step's attached body
+        vec3 low{0};
+        vec3 high{0};
+        bool shown = false;
     };
-    std::vector<Extent> extents_;
+    using ColliderPair = std::pair<const Collider*, const Collider*>;  // lower address first
+
+    void integrate(float delta);
+    void refresh_bounds();
+    void sort_sweep();
+    void find_overlaps();
+    bool rest_bodies();
+    bool push_out(Entry& moving, const Entry& support);
+    void report_contacts(std::vector<Contact>& began);
+    std::size_t index_of(const Collider& collider) const;
+
+    std::vector<Entry> entries_;
+    std::vector<Body*> bodies_;
+    std::vector<std::uint32_t> sweep_;   // entry indices by low x, nearly sorted from step to step
+    std::vector<std::uint32_t> active_;  // the sweep's open intervals
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> overlaps_;  // entry index pairs, lower first
+    std::vector<Body*> pushed_;          // bodies moved out of supports in this step
+    // pairs touching after the last step, sorted by address for lookup
+    std::vector<ColliderPair> touching_;
+    std::vector<ColliderPair> touching_next_;
 };
 
 }  // namespace sg

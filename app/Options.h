@@ -1,0 +1,43 @@
+#pragma once
+// The command line of the `spireguard` binary.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace sg {
+
+struct RunOptions {
+    bool headless = false;
+    int scene = 0;
+    // At most one of the two; neither: until the script ends (one frame without a script).
+    std::optional<std::uint64_t> frames;
+    std::optional<double> seconds;
+    std::uint64_t seed = 1;  // fixed, so that two runs with the same script play the same game
+    std::filesystem::path store;  // empty: the player's own save
+    bool memory_store = false;
+    int width = 1280;
+    int height = 720;
+    float frame_time = 1.0f / 60.0f;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> dump;
+    std::filesystem::path assets = SPIREGUARD_ASSET_DIR;
+};
+
+// A flag or value the binary cannot use. what() names it: "--size: expected WxH such as
+// 1280x720, got \"12x\"".
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct CommandLine {
+    RunOptions options;
+    bool help = false;  // --help was asked: print `help_text` and stop
+    std::string help_text;
+};
+
+// Throws UsageError. Checks the form of each value; whether the files exist is the run's business.
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+}  // namespace sg

@@ -1,0 +1,61 @@
+#include <algorithm>
+
+#include "platform/fields.h"
+#include "platform/physics.h"
+
+namespace sg {
+
+Body* Collider::attached_body() const {
+    for (const Object* at = &object(); at; at = at->parent())
+        if (Body* body = at->get<Body>()) return body;
+    return nullptr;
+}
+
+void BoxCollider::world_bounds(vec3& low, vec3& high) const {
+    // The object's transform is affine, so the corners are the centre plus or minus the three
+    // mapped half edges; their absolute sum is the half size of the box around them.
+    const Object& o = object();
+    vec3 half = size * 0.5f;
+    vec3 mid = o.transform_point(center);
+    vec3 reach = glm::abs(o.transform_point(center + vec3(half.x, 0, 0)) - mid) +
+                 glm::abs(o.transform_point(center + vec3(0, half.y, 0)) - mid) +
+                 glm::abs(o.transform_point(center + vec3(0, 0, half.z)) - mid);
+    low = mid - reach;
+    high = mid + reach;
+}
+
+void SphereCollider::world_bounds(vec3& low, vec3& high) const {
+    const Object& o = object();
+    vec3 scale = glm::abs(o.lossy_scale());
+    float reach = radius * std::max({scale.x, scale.y, scale.z});
+    vec3 mid = o.transform_point(center);
+    low = mid - vec3(reach);
+    high = mid + vec3(reach);
+}
+
+void Body::describe(Fields<Body>& f) {
+    f.field("mass", &Body::mass);
+    f.field("use_gravity", &Body::use_gravity);
+    f.field("kinematic", &Body::kinematic);
+    f.field("drag", &Body::drag);
+    f.field("velocity", &Body::velocity);
+    f.field("constraints", &Body::constraints);
+}
+SG_COMPONENT(Body)
+
+// The inherited members are named through the derived type, so their types are spelled out.
+void BoxCollider::describe(Fields<BoxCollider>& f) {
+    f.field<bool>("is_trigger", &BoxCollider::is_trigger);
+    f.field<vec3>("center", &BoxCollider::center);
+    f.field("size", &BoxCollider::size);
+}
+SG_COMPONENT(BoxCollider)
+
+void SphereCollider::describe(Fields<SphereCollider>& f) {
+    f.field<bool>("is_trigger", &SphereCollider::is_trigger);
+    f.field<vec3>("center", &SphereCollider::center);
+    f.field("radius", &SphereCollider::radius);
+}
+SG_COMPONENT(SphereCollider)
+
+}  // namespace sg

@@ -1,0 +1,128 @@
+// Scene files: what they build, and the message a broken one gives.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/ui.h"
+#include "tests/engine/Probe.h"
+#include "tests/engine/TestWorld.h"
+
+namespace sg::testing {
+namespace {
+
+struct SceneFileTest : ::testing::Test {
+    SceneFileTest() {
+        tw.registry.add<Probe>();
+        journal().clear();
+    }
+    TestWorld tw;
+};
+
+TEST_F(SceneFileTest, BuildsObjectsTransformsComponentsFieldsAndReferences) {
+    tw.load(R"js({"objects": [
+        {"name": "GameManager", "tag": "Boss", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+         "children": [{"name": "EnemyScript", "position": [1, 0, 0], "components": [{"Probe": {"label": "spawner"}}]}],
+         "components": [{"Probe": {"label": "gm", "count": 7, "amount": 1.5, "numbers": [3, 4],
+                                   "other": {"object": "GameManager/EnemyScript"}, "partner": {"object": "EnemyScript"}}}]},
+        {"name": "Hidden", "active": false}
+    ]})js");
+    Object& gm = tw.object("GameManager");
+    auto* probe = gm.get<Probe>();
+    EXPECT_EQ(gm.tag(), "Boss");
+    EXPECT_EQ(probe->count, 7);
+    EXPECT_FLOAT_EQ(probe->amount, 1.5f);
+    EXPECT_EQ(probe->numbers, (std::vector<int>{3, 4}));
+    EXPECT_EQ(probe->other.get(), &tw.object("GameManager/EnemyScript"));
+    EXPECT_EQ(probe->partner.get(), tw.object("EnemyScript").get<Probe>());
+    // the child sits one unit along the parent's turned and scaled x: (1, 2, 3) + 2 * (0, 0, -1)
+    vec3 child = tw.object("GameManager/EnemyScript").position();
+    EXPECT_NEAR(child.x, 1, 1e-5);
+    EXPECT_NEAR(child.z, 1, 1e-5);
+    EXPECT_FALSE(tw.object("Hidden").active());
+}
+
+struct BrokenCase {
+    const char* scene;
+    std::vector<const char*> message_has;
+};
+
+class BrokenScene : public SceneFileTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenScene, StopsWithOneMessageNamingFileObjectAndField) {
+    const BrokenCase& c = GetParam();
+    try {
+        tw.load(c.scene, "assets/scenes/battle.json");
+        FAIL() << "loaded a broken scene";
+    } catch (const SceneError& error) {
+        std::string message = error.what();
+        EXPECT_EQ(message.rfind("assets/scenes/battle.json: ", 0), 0u) << message;
+        for (const char* part : c.message_has) EXPECT_NE(message.find(part), std::string::npos) << message << "\nlacks: " << part;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenScene,
+    ::testing::Values(
+        BrokenCase{R"js({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"Nope": {}}]}]}]})js",
+                   {"object \"A/B\"", "unknown component \"Nope\""}},
+        BrokenCase{R"js({"objects": [{"name": "A", "components": [{"Probe": {"cuont": 1}}]}]})js",
+                   {"object \"A\"", "component Probe", "unknown field \"cuont\"", "count"}},
+        BrokenCase{R"js({"objects": [{"name": "A", "components": [{"Probe": {"count": "seven"}}]}]})js",
+                   {"field \"count\"", "expected a number"}},
+        BrokenCase{R"js({"objects": [{"name": "A", "components": [{"Probe": {"count": 1.5}}]}]})js",
+                   {"field \"count\"", "whole number"}},
+        BrokenCase{R"js({"objects": [{"name": "A", "components": [{"Probe": {"count": 99999999999}}]}]})js",
+                   {"field \"count\"", "out of range"}},
+        BrokenCase{R"js({"objects": [{"name": "A", "components": [{"Probe": {"other": {"object": "Canvas/Missing"}}}]}]})js",
+                   {"field \"other\"", "no object \"Canvas/Missing\""}},
+        BrokenCase{R"js({"objects": [{"name": "A", "components": [{"Probe": {"partner": {"object": "B"}}}]}, {"name": "B"}]})js",
+                   {"field \"partner\"", "has no Probe"}},
+        BrokenCase{R"js({"objects": [{"name": "A", "components": [{"Probe": {"other": {"resource": "coin"}}}]}]})js",
+                   {"field \"other\"", "no template resource \"coin\""}},
+        BrokenCase{R"js({"objects": [{"name": "A", "components": [{"Probe": {"numbers": [1, "x"]}}]}]})js",
+                   {"field \"numbers\"", "entry 1"}},
+        BrokenCase{R"js({"objects": [{"name": "A", "position": [1, 2]}]})js", {"object \"A\"", "\"position\""}},
+        BrokenCase{R"js({"objects": [{"name": "A", "colour": 1}]})js", {"object \"A\"", "unknown key \"colour\""}},
+        BrokenCase{R"js({"objects": [{"tag": "x"}]})js", {"without a \"name\""}},
+        BrokenCase{R"js({"objects": [{"name": "A", "components": [{"Button": {"on_click": [{"target": {"object": "A"}, "operation": "Probe.Bump"}]}}]}]})js",
+                   {"field \"on_click\"", "Probe"}},
+        BrokenCase{R"js({"things": []})js", {"\"objects\""}}));
+
+TEST_F(SceneFileTest, InvalidJsonNamesTheFile) {
+    auto dir = std::filesystem::temp_directory_path() / "spireguard-scenefile-test";
+    std::filesystem::create_directories(dir);
+    auto file = dir / "broken.json";
+    {
+        std::ofstream out(file);
+        out << "{\"objects\": [ {\"name\": \"A\",, } ]}";
+    }
+    try {
+        tw.world->load_file_now(file);
+        FAIL();
+    } catch (const SceneError& error) {
+        EXPECT_NE(std::string(error.what()).find(file.string() + ": not valid JSON"), std::string::npos) << error.what();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SceneFileTest, AButtonRunsItsBoundOperationOnlyWhileInteractable) {
+    tw.load(R"js({"objects": [
+        {"name": "GameManager", "components": [{"Probe": {}}]},
+        {"name": "Canvas", "components": [{"Canvas": {}}], "children": [
+            {"name": "StartBut", "components": [{"ScreenRect": {"size_delta": [100, 40]}}, {"Image": {}},
+              {"Button": {"on_click": [{"target": {"object": "GameManager"}, "operation": "Probe.Bump"}]}}]}
+        ]}
+    ]})js");
+    tw.step();
+    Object& button = tw.object("Canvas/StartBut");
+    tw.world->tap(button);
+    tw.step();
+    EXPECT_EQ(tw.object("GameManager").get<Probe>()->count, 1);
+    button.get<Button>()->interactable = false;
+    tw.world->tap(button);
+    tw.step();
+    EXPECT_EQ(tw.object("GameManager").get<Probe>()->count, 1);
+}
+
+}  // namespace
+}  // namespace sg::testing

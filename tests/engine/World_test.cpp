@@ -1,0 +1,229 @@
+// The scene graph and the frame: lifecycle order, finding, spawning and destroying.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/physics.h"
+#include "tests/engine/Probe.h"
+#include "tests/engine/TestWorld.h"
+
+namespace sg::testing {
+namespace {
+
+// A routine that marks when its wait ended, and the object it checks for.
+class Waiter : public Component {
+public:
+    float seconds = 0;
+    int resumed = 0;
+    Routine wait_once() {
+        journal().push_back("routine first step");
+        co_await wait_seconds(seconds);
+        ++resumed;
+        journal().push_back("routine resumed");
+    }
+    static const TypeInfo& static_type();
+    static void describe(Fields<Waiter>& f) { f.field("seconds", &Waiter::seconds); }
+};
+SG_COMPONENT(Waiter)
+
+struct WorldTest : ::testing::Test {
+    WorldTest() {
+        tw.registry.add<Probe>();
+        tw.registry.add<Waiter>();
+        journal().clear();
+    }
+    std::vector<std::string> entries_with(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const auto& entry : journal())
+            if (entry.rfind(prefix, 0) == 0) out.push_back(entry);
+        return out;
+    }
+    std::ptrdiff_t index_of(const std::string& entry) const {
+        auto it = std::find(journal().begin(), journal().end(), entry);
+        return it == journal().end() ? -1 : it - journal().begin();
+    }
+    TestWorld tw;
+};
+
+
+TEST_F(WorldTest, AtSceneLoadEveryFirstFrameCallComesBeforeAnyPerFrameCall) {
+    tw.load(R"js({"objects": [
+        {"name": "A", "components": [{"Probe": {"label": "a"}}]},
+        {"name": "B", "components": [{"Probe": {"label": "b"}}]}
+    ]})js");
+    EXPECT_EQ(journal(), (std::vector<std::string>{"awake a", "awake b"}));  // creation calls run inside the load
+    tw.step();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"awake a", "awake b", "start a", "start b", "update a", "update b"}));
+}
+
+TEST_F(WorldTest, SpawnedInAFirstFrameCallStartsThatFrameAndSpawnedInAPerFrameCallStartsNextFrame) {
+    tw.load(R"js({"objects": [
+        {"name": "Templates", "active": false, "children": [
+            {"name": "Early", "components": [{"Probe": {"label": "early"}}]},
+            {"name": "Late", "components": [{"Probe": {"label": "late"}}]}
+        ]},
+        {"name": "A", "components": [{"Probe": {"label": "a", "spawn_in_start": true, "other": {"object": "Templates/Early"}}}]},
+        {"name": "B", "components": [{"Probe": {"label": "b", "spawn_in_update": true, "other": {"object": "Templates/Late"}}}]}
+    ]})js");
+    journal().clear();
+    tw.step();
+    // the early copy is created, starts and updates in the same frame, before A's per-frame call
+    EXPECT_LT(index_of("start early"), index_of("update a"));
+    EXPECT_EQ(entries_with("update early").size(), 1u);
+    // the late copy is created during B's per-frame call: no first frame and no update yet
+    EXPECT_EQ(index_of("start late"), -1);
+    EXPECT_EQ(index_of("update late"), -1);
+    EXPECT_GE(index_of("awake late"), 0);
+    journal().clear();
+    tw.step();
+    EXPECT_EQ(journal().front(), "start late");
+    EXPECT_LT(index_of("start late"), index_of("update late"));
+}
+
+TEST_F(WorldTest, FramePhasesRunInTheDocumentedOrder) {
+    tw.load(R"js({"objects": [
+        {"name": "Camera", "position": [0, 0, -10], "components": [{"Camera": {}}]},
+        {"name": "Ground", "components": [{"BoxCollider": {"size": [4, 4, 4]}}]},
+        {"name": "Ball", "position": [0, 5, 0], "components": [
+            {"Probe": {"label": "ball"}}, {"Body": {"kinematic": true}}, {"SphereCollider": {"is_trigger": true, "radius": 0.5}},
+            {"Waiter": {"seconds": 0}}]}
+    ]})js");
+    tw.step();
+    Object& ball = tw.object("Ball");
+    ball.get<Waiter>()->start_routine(ball.get<Waiter>()->wait_once());
+    ball.set_position({0, 0, 0});  // now inside the ground box: the next physics phase reports it
+    tw.world->tap(ball);
+    journal().clear();
+    tw.step();
+    auto trigger = index_of("trigger ball Ground"), press = index_of("press ball"), update = index_of("update ball"),
+         routine = index_of("routine resumed");
+    ASSERT_GE(trigger, 0);
+    EXPECT_LT(trigger, press);
+    EXPECT_LT(press, update);
+    EXPECT_LT(update, routine);
+}
+
+TEST_F(WorldTest, FindsByPathByNameAndByTagAndHiddenObjectsCountAsAbsent) {
+    tw.load(R"js({"objects": [
+        {"name": "Canvas", "children": [
+            {"name": "Panel", "active": false, "children": [{"name": "Ad", "tag": "Label"}]},
+            {"name": "Ad", "tag": "Label"}
+        ]},
+        {"name": "Marker", "tag": "Way"}, {"name": "Marker", "tag": "Way", "active": false}, {"name": "Marker", "tag": "Way"}
+    ]})js");
+    World& w = *tw.world;
+    EXPECT_EQ(w.find("Canvas/Panel/Ad"), nullptr) << "under a hidden panel";
+    ASSERT_NE(w.find_any("Canvas/Panel/Ad"), nullptr);
+    EXPECT_EQ(w.find("Canvas/Ad"), w.find("Ad")) << "a bare name finds the shown one";
+    EXPECT_EQ(w.find("Panel/Ad"), nullptr) << "a path starts at a root";
+    EXPECT_EQ(w.find("Canvas/Nothing"), nullptr);
+    EXPECT_EQ(tw.object("Canvas").find_child("Panel/Ad"), w.find_any("Canvas/Panel/Ad")) << "relative finds see hidden objects";
+
+    std::vector<Object*> markers;
+    w.find_all_with_tag("Way", markers);
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_LT(markers[0]->serial(), markers[1]->serial());
+    EXPECT_EQ(w.find_with_tag("Way"), markers[0]);
+    EXPECT_EQ(w.find("Marker"), markers[0]) << "the first created wins";
+
+    w.find("Canvas")->set_active(false);
+    EXPECT_EQ(w.find("Ad"), nullptr);
+    w.find_all_with_tag("Label", markers);
+    EXPECT_TRUE(markers.empty());
+    w.find_any("Canvas")->set_active(true);
+    w.find_any("Canvas/Ad")->set_name("Renamed");
+    EXPECT_EQ(w.find("Canvas/Ad"), nullptr);
+    EXPECT_NE(w.find("Canvas/Renamed"), nullptr);
+}
+
+TEST_F(WorldTest, ASpawnedCopyIsNamedCloneAndItsInnerReferencesPointIntoTheCopy) {
+    tw.load(R"js({"objects": [
+        {"name": "Outside"},
+        {"name": "Prefabs", "active": false, "children": [
+            {"name": "Tower", "tag": "Normal", "children": [{"name": "Top", "position": [0, 2, 0]}],
+             "components": [{"Probe": {"label": "t", "other": {"object": "Prefabs/Tower/Top"}, "numbers": [1, 2]}},
+                            {"Probe": {"label": "u", "other": {"object": "Outside"}, "partner": {"object": "Prefabs/Tower"}}}]}
+        ]},
+        {"name": "AllTowers"}
+    ]})js");
+    World& w = *tw.world;
+    Object& original = tw.object("Prefabs/Tower");
+    Object* copy = w.spawn(original, {5, 0, 1}, euler(0, 90, 0), w.find("AllTowers"));
+    EXPECT_EQ(copy->name(), "Tower(Clone)");
+    EXPECT_EQ(copy->path(), "AllTowers/Tower(Clone)");
+    EXPECT_EQ(copy->tag(), "Normal");
+    EXPECT_TRUE(copy->active());
+    EXPECT_NEAR(copy->position().x, 5, 1e-5);
+    EXPECT_NEAR(copy->euler_angles().y, 90, 1e-3);
+    auto& probes = copy->components();
+    auto* first = dynamic_cast<Probe*>(probes[0].get());
+    auto* second = dynamic_cast<Probe*>(probes[1].get());
+    EXPECT_EQ(first->other.get(), copy->child(0)) << "a reference inside the template follows the copy";
+    EXPECT_EQ(first->numbers, (std::vector<int>{1, 2}));
+    EXPECT_EQ(second->other.get(), w.find("Outside")) << "a reference outside stays";
+    EXPECT_EQ(second->partner.get(), first) << "a component reference follows the copy too";
+    EXPECT_NEAR(copy->child(0)->position().y, 2, 1e-5);
+    EXPECT_EQ(w.find("Prefabs/Tower"), nullptr) << "the template under a hidden parent stays hidden";
+}
+
+TEST_F(WorldTest, DestructionTakesEffectAtTheEndOfTheFrameAndReferencesReadEmpty) {
+    tw.load(R"js({"objects": [
+        {"name": "AllEnemies", "children": [
+            {"name": "Enemy(0)", "children": [{"name": "SnowEffect"}], "components": [{"Probe": {"label": "e"}}, {"Waiter": {"seconds": 5}}]}
+        ]},
+        {"name": "Watcher", "components": [{"Probe": {"label": "w", "partner": {"object": "AllEnemies/Enemy(0)"}}}]}
+    ]})js");
+    tw.step();
+    Object& enemy = tw.object("AllEnemies/Enemy(0)");
+    ObjectRef enemy_ref = &enemy;
+    ObjectRef child_ref = enemy.child(0);
+    auto* watcher = tw.object("Watcher").get<Probe>();
+    enemy.get<Waiter>()->start_routine(enemy.get<Waiter>()->wait_once());
+
+    tw.world->destroy(enemy);
+    EXPECT_EQ(tw.world->find("AllEnemies/Enemy(0)"), &enemy) << "still found until the frame ends";
+    journal().clear();
+    tw.step();
+    EXPECT_GE(index_of("update e"), 0) << "and it still runs in that frame";
+    EXPECT_FALSE(enemy_ref);
+    EXPECT_FALSE(child_ref) << "the children go with it";
+    EXPECT_FALSE(watcher->partner);
+    EXPECT_EQ(tw.world->find("Enemy(0)"), nullptr);
+    EXPECT_EQ(tw.world->find("SnowEffect"), nullptr);
+    EXPECT_EQ(tw.world->scheduler().waiting_routines(), 0u) << "its routines end with it";
+    tw.world->create("Enemy(0)", tw.world->find("AllEnemies"));
+    EXPECT_FALSE(enemy_ref) << "a new object in the freed place is not the old one";
+    tw.run_seconds(6);
+    EXPECT_EQ(entries_with("routine resumed").size(), 0u);
+}
+
+TEST_F(WorldTest, AHiddenObjectGetsNoCallsAndItsCreationCallWaitsUntilShown) {
+    tw.load(R"js({"objects": [{"name": "Panel", "active": false, "components": [{"Probe": {"label": "p"}}]}]})js");
+    tw.step(3);
+    EXPECT_TRUE(journal().empty());
+    tw.world->find_any("Panel")->set_active(true);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"awake p"}));
+    tw.step();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"awake p", "start p", "update p"}));
+}
+
+TEST_F(WorldTest, AParentCannotMoveUnderItsOwnChildAndReparentingKeepsTheWorldPlacement) {
+    World& w = *tw.world;
+    Object* a = w.create("A");
+    Object* b = w.create("B", a);
+    a->set_position({1, 2, 3});
+    a->set_local_scale({2, 2, 2});
+    b->set_position({5, 5, 5});
+    a->set_parent(b);
+    EXPECT_EQ(a->parent(), nullptr);
+    Object* c = w.create("C");
+    c->set_position({-1, 0, 4});
+    c->set_rotation(euler(0, 45, 0));
+    c->set_parent(b, true);
+    EXPECT_NEAR(glm::distance(c->position(), vec3(-1, 0, 4)), 0, 1e-4);
+    EXPECT_NEAR(c->euler_angles().y, 45, 1e-3);
+    EXPECT_EQ(c->path(), "A/B/C");
+}
+
+}  // namespace
+}  // namespace sg::testing
