@@ -39,7 +39,7 @@ std::string_view take_word(std::string_view& rest) {
     return word;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 template <class T>
 std::optional<T> to_number(std::string_view word) {
@@ -66,7 +66,7 @@ public:
         if (verb_ == "speed") {
             std::string_view text = word("speed needs a factor (0 or more)");
             auto factor = to_number<float>(text);
-            if (!factor || *factor < 0) fail("speed: expected a factor of 0 or more, got " + quoted(text));
+            if (!factor || *factor < 0) fail("speed: expected a factor of 0 or more, got " + in_quotes(text));
             done();
             return SpeedAction{*factor};
         }
@@ -75,7 +75,7 @@ public:
             done();
             return QuitAction{};
         }
-        fail("unknown verb " + quoted(verb_));
+        fail("unknown verb " + in_quotes(verb_));
     }
 
 private:
@@ -88,7 +88,7 @@ private:
         std::size_t dot = target.find('.');
         if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size() ||
             target.find('.', dot + 1) != std::string_view::npos)
-            fail("call: expected Component.Operation as the last word, got " + quoted(target));
+            fail("call: expected Component.Operation as the last word, got " + in_quotes(target));
         return CallAction{std::string(path), std::string(target.substr(0, dot)), std::string(target.substr(dot + 1))};
     }
 
@@ -98,7 +98,7 @@ private:
         if (phase == "down") action.phase = PointerPhase::down;
         else if (phase == "move") action.phase = PointerPhase::move;
         else if (phase == "up") action.phase = PointerPhase::up;
-        else fail("pointer: expected down, move or up, got " + quoted(phase));
+        else fail("pointer: expected down, move or up, got " + in_quotes(phase));
         action.x = number<float>("pointer " + std::string(phase) + " needs X Y");
         action.y = number<float>("pointer " + std::string(phase) + " needs X Y");
         done();
@@ -112,7 +112,7 @@ private:
         if (step == "begin") action.step = TouchStep::begin;
         else if (step == "move") action.step = TouchStep::move;
         else if (step == "end") action.step = TouchStep::end;
-        else fail("touch: expected begin, move or end, got " + quoted(step));
+        else fail("touch: expected begin, move or end, got " + in_quotes(step));
         action.x = number<float>("touch " + std::string(step) + " needs X Y");
         action.y = number<float>("touch " + std::string(step) + " needs X Y");
         done();
@@ -124,7 +124,7 @@ private:
         KeyAction action{};
         if (direction == "down") action.down = true;
         else if (direction == "up") action.down = false;
-        else fail("key: expected down or up, got " + quoted(direction));
+        else fail("key: expected down or up, got " + in_quotes(direction));
         std::string_view name = word("key " + std::string(direction) + " needs a key: W, A, S, D or R");
         static constexpr std::pair<char, Key> keys[] = {
             {'W', Key::W}, {'A', Key::A}, {'S', Key::S}, {'D', Key::D}, {'R', Key::R}};
@@ -135,7 +135,7 @@ private:
                     action.key = key;
                     known = true;
                 }
-        if (!known) fail("key: expected W, A, S, D or R, got " + quoted(name));
+        if (!known) fail("key: expected W, A, S, D or R, got " + in_quotes(name));
         done();
         return action;
     }
@@ -143,7 +143,7 @@ private:
     ScriptVerb store() {
         std::string_view kind = word("store needs int, string or delete");
         if (kind != "int" && kind != "string" && kind != "delete")
-            fail("store: expected int, string or delete, got " + quoted(kind));
+            fail("store: expected int, string or delete, got " + in_quotes(kind));
         std::string key(word("store " + std::string(kind) + " needs a key"));
         if (kind == "delete") {
             done();
@@ -152,7 +152,7 @@ private:
         if (kind == "string") return StoreStringAction{key, std::string(rest_)};
         std::string_view value = word("store int " + key + " needs a value");
         auto number = to_number<std::int32_t>(value);
-        if (!number) fail("store int: expected a whole number that fits 32 bits, got " + quoted(value));
+        if (!number) fail("store int: expected a whole number that fits 32 bits, got " + in_quotes(value));
         done();
         return StoreIntAction{key, *number};
     }
@@ -171,12 +171,12 @@ private:
     T number(const std::string& missing) {
         std::string_view text = word(missing);
         auto value = to_number<T>(text);
-        if (!value) fail(std::string(verb_) + ": expected a number, got " + quoted(text));
+        if (!value) fail(std::string(verb_) + ": expected a number, got " + in_quotes(text));
         return *value;
     }
 
     void done() {
-        if (!rest_.empty()) fail(std::string(verb_) + ": unexpected " + quoted(rest_) + " at the end");
+        if (!rest_.empty()) fail(std::string(verb_) + ": unexpected " + in_quotes(rest_) + " at the end");
     }
 
     [[noreturn]] void fail(const std::string& reason) const { throw ScriptError(line_, reason); }
@@ -199,8 +199,8 @@ Script parse_script(std::istream& in) {
         if (rest.empty()) continue;
         std::string_view time_word = take_word(rest);
         auto time = to_number<double>(time_word);
-        if (!time) throw ScriptError(line, "expected a time in seconds at the start, got " + quoted(time_word));
-        if (*time < 0) throw ScriptError(line, "the time must be 0 or more, got " + quoted(time_word));
+        if (!time) throw ScriptError(line, "expected a time in seconds at the start, got " + in_quotes(time_word));
+        if (*time < 0) throw ScriptError(line, "the time must be 0 or more, got " + in_quotes(time_word));
         if (!script.actions.empty() && *time < script.actions.back().time)
             throw ScriptError(line, "time " + std::string(time_word) + " comes before the previous line's " +
                                         previous_time + " (lines must be in time order)");

@@ -309,14 +309,16 @@ protected:
     StubLoader loader;
 };
 
-TEST_F(ButtonBindings, LoadedBindingClicksItsTargetAndSavesInTheSameShape) {
+TEST_F(ButtonBindings, LoadedBindingClicksItsTargetAndDumpsItsTargetByPath) {
     const Json on_click = Json::parse(R"([{"target": {"object": "Counter"}, "operation": "ClickCounter.Count"}])");
     load(on_click);
     ASSERT_EQ(button->on_click.size(), 1u);
     EXPECT_EQ(button->on_click[0].target.get(), counter);
     button->click();
     EXPECT_EQ(counter->get<ClickCounter>()->clicks, 1);
-    EXPECT_EQ(Button::static_type().field("on_click")->save(*button), on_click);
+    // a dump names a referenced object by its path
+    EXPECT_EQ(Button::static_type().field("on_click")->save(*button),
+              Json::parse(R"([{"target": "Counter", "operation": "ClickCounter.Count"}])"));
 }
 
 struct BindingError {

@@ -1,0 +1,127 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "engine/store/SqliteStore.h"
+
+namespace sg {
+
+namespace {
+
+std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+template <class T>
+bool read_number(std::string_view text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(value);
+    return true;
+}
+
+// Values are taken as text and read here, so that each bad one gets a message in the game's words
+// rather than CLI11's.
+template <class T>
+T whole_number(const std::string& flag, const std::string& text, T low, const char* what) {
+    T value{};
+    if (!read_number(text, value) || value < low) throw UsageError(flag + ": expected " + what + ", got " + in_quotes(text));
+    return value;
+}
+
+double seconds_value(const std::string& flag, const std::string& text, bool zero_allowed) {
+    double value = 0;
+    if (!read_number(text, value) || value < 0 || (!zero_allowed && value == 0))
+        throw UsageError(flag + ": expected a number of seconds" + (zero_allowed ? " (0 or more)" : " above 0") +
+                         ", got " + in_quotes(text));
+    return value;
+}
+
+void read_size(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find('x');
+    bool ok = x != std::string::npos && read_number(std::string_view(text).substr(0, x), width) &&
+              read_number(std::string_view(text).substr(x + 1), height) && width > 0 && height > 0;
+    if (!ok) throw UsageError("--size: expected WxH such as 1280x720, got " + in_quotes(text));
+}
+
+}  // namespace
+
+CommandLine parse_command_line(int argc, const char* const* argv) {
+    CommandLine line;
+    RunOptions& options = line.options;
+
+    CLI::App app("Spireguard, a tower-defence game.", "spireguard");
+    app.allow_extras();
+    std::string scene, frames, seconds, seed, store, size, frame_time, script, dump, assets;
+
+    app.add_flag("--headless", options.headless, "Run without a window (the only front end for now)");
+    app.add_option("--scene", scene, "Scene number to start in (default 0)")->type_name("N");
+    CLI::Option* frames_flag =
+        app.add_option("--frames", frames, "Run this many frames, then stop")->type_name("N");
+    CLI::Option* seconds_flag =
+        app.add_option("--seconds", seconds, "Run this many seconds of frames, then stop")->type_name("S");
+    frames_flag->excludes(seconds_flag);
+    app.add_option("--seed", seed, "Seed of the random source (default 1)")->type_name("N");
+    CLI::Option* store_flag =
+        app.add_option("--store", store, "Save file (default " + default_store_path().string() + ")")->type_name("PATH");
+    CLI::Option* memory_flag =
+        app.add_flag("--memory-store", options.memory_store, "Keep the save in memory only; nothing is written");
+    store_flag->excludes(memory_flag);
+    app.add_option("--size", size, "Virtual screen size in pixels (default 1280x720)")->type_name("WxH");
+    app.add_option("--frame-time", frame_time, "Seconds per frame (default 1/60)")->type_name("S");
+    app.add_option("--script", script, "Play this script of timed actions (see app/Script.h)")->type_name("FILE");
+    app.add_option("--dump", dump, "At the end, write the world as JSON to this file")->type_name("FILE");
+    app.add_option("--assets", assets, "Assets folder (default " SPIREGUARD_ASSET_DIR ")")->type_name("DIR");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        line.help = true;
+        line.help_text = app.help();
+        return line;
+    } catch (const CLI::ExcludesError&) {
+        if (*store_flag && *memory_flag) throw UsageError("--store and --memory-store: give one or the other");
+        throw UsageError("--frames and --seconds: give one or the other");
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what());
+    }
+    std::vector<std::string> extras = app.remaining();
+    if (!extras.empty()) {
+        const std::string& first = extras.front();
+        if (first.starts_with("-")) throw UsageError("unknown flag " + in_quotes(first) + " (spireguard --help lists them)");
+        throw UsageError("unexpected argument " + in_quotes(first) + " (spireguard --help lists the flags)");
+    }
+
+    if (*app.get_option("--scene")) options.scene = whole_number<int>("--scene", scene, 0, "a scene number (0 or more)");
+    if (*frames_flag) options.frames = whole_number<std::uint64_t>("--frames", frames, 0, "a number of frames");
+    if (*seconds_flag) options.seconds = seconds_value("--seconds", seconds, true);
+    if (*app.get_option("--seed")) options.seed = whole_number<std::uint64_t>("--seed", seed, 0, "a whole number (0 or more)");
+    if (*store_flag) {
+        if (store.empty()) throw UsageError("--store: expected a file path, got \"\"");
+        options.store = store;
+    }
+    if (*app.get_option("--size")) read_size(size, options.width, options.height);
+    if (*app.get_option("--frame-time")) {
+        // A frame longer than a second is no longer a simulation of the game; and the bound keeps
+        // the value inside a float.
+        double value = seconds_value("--frame-time", frame_time, false);
+        if (value > 1 || static_cast<float>(value) <= 0)
+            throw UsageError("--frame-time: expected seconds above 0 and at most 1, got " + in_quotes(frame_time));
+        options.frame_time = static_cast<float>(value);
+    }
+    if (*app.get_option("--script")) options.script = script;
+    if (*app.get_option("--dump")) {
+        if (dump.empty()) throw UsageError("--dump: expected a file path, got \"\"");
+        options.dump = dump;
+    }
+    if (*app.get_option("--assets")) options.assets = assets;
+    if (options.seconds && *options.seconds / options.frame_time > 1e15)
+        throw UsageError("--seconds: " + in_quotes(seconds) + " is too long a run to count in frames");
+    return line;
+}
+
+}  // namespace sg
