@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a step needs, only those that are missing (as root or via sudo).
+# Usage: scripts/deps.sh build|test
+set -euo pipefail
+
+packages=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev)
+case "${1:-build}" in
+  build) ;;
+  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3) ;;
+  *) echo "scripts/deps.sh: unknown step \"$1\" (build or test)" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  echo "scripts/deps.sh: these packages are missing and installing them needs root or sudo: ${missing[*]}" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}" ||
+  { "${as_root[@]}" apt-get update && "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; }
