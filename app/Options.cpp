@@ -33,11 +33,10 @@ T whole_number(const std::string& flag, const std::string& text, T low, const ch
     return value;
 }
 
-double seconds_value(const std::string& flag, const std::string& text, bool zero_allowed) {
+double seconds_value(const std::string& flag, const std::string& text) {
     double value = 0;
-    if (!read_number(text, value) || value < 0 || (!zero_allowed && value == 0))
-        throw UsageError(flag + ": expected a number of seconds" + (zero_allowed ? " (0 or more)" : " above 0") +
-                         ", got " + in_quotes(text));
+    if (!read_number(text, value) || value < 0)
+        throw UsageError(flag + ": expected a number of seconds (0 or more), got " + in_quotes(text));
     return value;
 }
 
@@ -61,16 +60,14 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     app.add_flag("--headless", options.headless, "Run without a window (the only front end for now)");
     app.add_option("--scene", scene, "Scene number to start in (default 0)")->type_name("N");
     CLI::Option* frames_flag =
-        app.add_option("--frames", frames, "Run this many frames, then stop")->type_name("N");
+        app.add_option("--frames", frames, "Run this many frames, then stop (or give --seconds)")->type_name("N");
     CLI::Option* seconds_flag =
         app.add_option("--seconds", seconds, "Run this many seconds of frames, then stop")->type_name("S");
-    frames_flag->excludes(seconds_flag);
     app.add_option("--seed", seed, "Seed of the random source (default 1)")->type_name("N");
     CLI::Option* store_flag =
         app.add_option("--store", store, "Save file (default " + default_store_path().string() + ")")->type_name("PATH");
     CLI::Option* memory_flag =
-        app.add_flag("--memory-store", options.memory_store, "Keep the save in memory only; nothing is written");
-    store_flag->excludes(memory_flag);
+        app.add_flag("--memory-store", options.memory_store, "Keep the save in memory only (instead of --store)");
     app.add_option("--size", size, "Virtual screen size in pixels (default 1280x720)")->type_name("WxH");
     app.add_option("--frame-time", frame_time, "Seconds per frame (default 1/60)")->type_name("S");
     app.add_option("--script", script, "Play this script of timed actions (see app/Script.h)")->type_name("FILE");
@@ -83,9 +80,6 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         line.help = true;
         line.help_text = app.help();
         return line;
-    } catch (const CLI::ExcludesError&) {
-        if (*store_flag && *memory_flag) throw UsageError("--store and --memory-store: give one or the other");
-        throw UsageError("--frames and --seconds: give one or the other");
     } catch (const CLI::ParseError& error) {
         throw UsageError(error.what());
     }
@@ -96,9 +90,11 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         throw UsageError("unexpected argument " + in_quotes(first) + " (spireguard --help lists the flags)");
     }
 
+    if (*frames_flag && *seconds_flag) throw UsageError("--frames and --seconds: give one or the other");
+    if (*store_flag && *memory_flag) throw UsageError("--store and --memory-store: give one or the other");
     if (*app.get_option("--scene")) options.scene = whole_number<int>("--scene", scene, 0, "a scene number (0 or more)");
     if (*frames_flag) options.frames = whole_number<std::uint64_t>("--frames", frames, 0, "a number of frames");
-    if (*seconds_flag) options.seconds = seconds_value("--seconds", seconds, true);
+    if (*seconds_flag) options.seconds = seconds_value("--seconds", seconds);
     if (*app.get_option("--seed")) options.seed = whole_number<std::uint64_t>("--seed", seed, 0, "a whole number (0 or more)");
     if (*store_flag) {
         if (store.empty()) throw UsageError("--store: expected a file path, got \"\"");
@@ -108,8 +104,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     if (*app.get_option("--frame-time")) {
         // A frame longer than a second is no longer a simulation of the game; and the bound keeps
         // the value inside a float.
-        double value = seconds_value("--frame-time", frame_time, false);
-        if (value > 1 || static_cast<float>(value) <= 0)
+        double value = 0;
+        if (!read_number(frame_time, value) || value <= 0 || value > 1 || static_cast<float>(value) <= 0)
             throw UsageError("--frame-time: expected seconds above 0 and at most 1, got " + in_quotes(frame_time));
         options.frame_time = static_cast<float>(value);
     }

@@ -1,6 +1,9 @@
 // Scene files: what they build, and the message a broken one gives.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 
 #include "platform/ui.h"
@@ -122,6 +125,58 @@ TEST_F(SceneFileTest, AButtonRunsItsBoundOperationOnlyWhileInteractable) {
     tw.world->tap(button);
     tw.step();
     EXPECT_EQ(tw.object("GameManager").get<Probe>()->count, 1);
+}
+
+}  // namespace
+}  // namespace sg::testing
+
+namespace sg::testing {
+namespace {
+
+// Two numbered scenes in a temporary assets folder.
+struct TwoScenes {
+    TwoScenes() {
+        dir = std::filesystem::temp_directory_path() / ("spireguard-scenes-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        write("index.json", R"js({"scenes": ["menu.json", "battle.json"]})js");
+        write("menu.json", R"js({"objects": [{"name": "Menu"}]})js");
+        std::string battle = R"js({"objects": [)js";
+        for (int i = 0; i < 300; ++i) battle += std::string(i ? "," : "") + R"js({"name": "Spot)js" + std::to_string(i) + "\"}";
+        write("battle.json", battle + "]}");
+    }
+    ~TwoScenes() { std::filesystem::remove_all(dir); }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    std::filesystem::path dir;
+};
+
+TEST(SceneLoading, ALoadSwitchesAtTheEndOfTheFrameAndABackgroundLoadReportsProgressFirst) {
+    TwoScenes files;
+    SceneCatalogue catalogue(files.dir);
+    TestWorld tw("/nonexistent", &catalogue);
+    tw.world->load_now(0);
+    ASSERT_NE(tw.world->find("Menu"), nullptr);
+
+    auto load = tw.world->load_in_background(1);
+    std::vector<float> progress;
+    for (int frame = 0; frame < 60 && !load->done(); ++frame) {
+        progress.push_back(load->progress());
+        EXPECT_NE(tw.world->find("Menu"), nullptr) << "the menu stays until the battle is ready";
+        tw.step();
+    }
+    ASSERT_TRUE(load->done());
+    EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+    EXPECT_GT(progress.size(), 4u) << "the bar moves over several frames";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_LE(progress.back(), 0.9f);
+    EXPECT_EQ(tw.world->find("Menu"), nullptr);
+    EXPECT_NE(tw.world->find("Spot299"), nullptr);
+    EXPECT_EQ(tw.world->active_scene(), 1);
+
+    tw.world->load(0);
+    EXPECT_NE(tw.world->find("Spot0"), nullptr) << "a plain load also waits for the end of the frame";
+    tw.step();
+    EXPECT_NE(tw.world->find("Menu"), nullptr);
+    EXPECT_THROW(tw.world->load_now(5), SceneError);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ public:
 };
 
 struct TestWorld {
-    explicit TestWorld(std::filesystem::path resources_root = "/nonexistent") : resources(std::move(resources_root)) {
+    explicit TestWorld(std::filesystem::path resources_root = "/nonexistent", const SceneCatalogue* scenes = nullptr)
+        : resources(std::move(resources_root)) {
         register_engine_components(registry);
         WorldServices services;
         services.store = &store;
@@ -32,6 +33,7 @@ struct TestWorld {
         services.audio = &audio;
         services.registry = &registry;
         services.resources = &resources;
+        services.scenes = scenes;
         world = std::make_unique<World>(services);
         resources.attach(*world);
     }
