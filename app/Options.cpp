@@ -80,6 +80,11 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         line.help = true;
         line.help_text = app.help();
         return line;
+    } catch (const CLI::ArgumentMismatch& error) {
+        // CLI11 words it "--scene: 1 required N missing"; the flag comes first
+        std::string text = error.what();
+        std::string flag = text.substr(0, text.find(':'));
+        throw UsageError(flag + (text.find("missing") != std::string::npos ? ": needs a value" : ": give it once"));
     } catch (const CLI::ParseError& error) {
         throw UsageError(error.what());
     }

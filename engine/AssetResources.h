@@ -22,6 +22,7 @@ public:
 
     Object* load_template(std::string_view path) override;
     std::shared_ptr<const Resource> load(std::string_view path, ResourceKind kind) override;
+    using Resources::load;
 
     // A scene switch ends every object, templates included; they are built again when asked for.
     void forget_templates() { templates_.clear(); }
