@@ -16,7 +16,7 @@ class Spinner : public Component {
 public:
     float angle = 0;
     int checks = 0;
-    void update() override {
+    void on_frame() override {
         angle += scene().time().delta() * 90;
         start_routine(check());  // as an enemy starts its slow and poison checks every frame
     }

@@ -89,7 +89,7 @@ Component& World::add_component(Object& object, std::unique_ptr<Component> compo
         // an object made by hand (not a load or a spawn) is awoken at once if shown
         if (object.active_in_hierarchy_ && building_ == 0) {
             raw->awoken_ = true;
-            raw->awake();
+            raw->on_create();
             not_started_.push_back(raw);
         }
     }
@@ -103,7 +103,7 @@ void World::awaken_tree(Object& root) {
         Component* component = root.components_[i].get();
         if (component->awoken_ || component->dead_ || !root.active_in_hierarchy_) continue;
         component->awoken_ = true;
-        component->awake();
+        component->on_create();
         not_started_.push_back(component);
     }
     for (std::size_t i = 0; i < root.children_.size(); ++i) awaken_tree(*root.children_[i]);
@@ -341,7 +341,7 @@ void World::run_first_frame_calls() {
         Component* component = not_started_[i];
         if (component->dead_ || component->started_ || !component->object_->active_in_hierarchy_) continue;
         component->started_ = true;
-        component->start();
+        component->on_first_frame();
     }
     std::erase_if(not_started_, [](const Component* c) { return c->started_ || c->dead_; });
 }
@@ -442,7 +442,7 @@ void World::run_per_frame_calls() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components_[i];
-        if (component->started_ && !component->dead_ && component->object_->active_in_hierarchy_) component->update();
+        if (component->started_ && !component->dead_ && component->object_->active_in_hierarchy_) component->on_frame();
     }
 }
 

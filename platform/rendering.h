@@ -97,7 +97,7 @@ public:
     }
     void stop() { playing = false; }
     bool is_playing() const { return playing; }
-    void awake() override {
+    void on_create() override {
         if (play_on_awake) play();
     }
 

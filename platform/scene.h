@@ -71,13 +71,13 @@ public:
 
     // Creation call: once, when the object first exists shown in the scene (scene load or spawn;
     // for an object that starts hidden, when it is first shown). Runs inside the load or the spawn.
-    virtual void awake() {}
+    virtual void on_create() {}
     // First-frame call: once, before this component's first per-frame call. At scene load every
     // component's first-frame call runs before any per-frame call; a component spawned during a
     // first-frame call starts in the same frame, one spawned later starts at the next frame.
-    virtual void start() {}
+    virtual void on_first_frame() {}
     // Per-frame call: every frame while the object is shown, also at game speed 0 (frame time 0).
-    virtual void update() {}
+    virtual void on_frame() {}
     // Contact calls, once per entry, in the physics phase: another collider entered this object's
     // trigger volume, or a solid collider started touching this object's.
     virtual void on_trigger_enter(Object& /*other*/) {}

@@ -42,7 +42,7 @@ public:
     void set_mute(bool m);
     void set_clip(std::shared_ptr<const AudioClip> c) { clip = std::move(c); }
 
-    void awake() override {
+    void on_create() override {
         if (play_on_awake) play();
     }
     ~SoundSource() override;

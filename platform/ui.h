@@ -65,7 +65,7 @@ public:
     // local position is set).
     void follow_local_position();
 
-    void awake() override { place(); }
+    void on_create() override { place(); }
 
     static const TypeInfo& static_type();
     static void describe(Fields<ScreenRect>& f);

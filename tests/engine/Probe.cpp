@@ -9,12 +9,12 @@ std::vector<std::string>& journal() {
     return entries;
 }
 
-void Probe::awake() { journal().push_back("awake " + label); }
-void Probe::start() {
+void Probe::on_create() { journal().push_back("awake " + label); }
+void Probe::on_first_frame() {
     journal().push_back("start " + label);
     if (spawn_in_start && other) scene().spawn(*other);
 }
-void Probe::update() {
+void Probe::on_frame() {
     journal().push_back("update " + label);
     if (spawn_in_update && other) {
         spawn_in_update = false;

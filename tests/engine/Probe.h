@@ -20,9 +20,9 @@ public:
     bool spawn_in_start = false;  // spawns `other` (a template) in its first frame
     bool spawn_in_update = false;
 
-    void awake() override;
-    void start() override;
-    void update() override;
+    void on_create() override;
+    void on_first_frame() override;
+    void on_frame() override;
     void on_trigger_enter(Object& other_object) override;
     void on_collision_enter(Object& other_object) override;
     void on_press() override;

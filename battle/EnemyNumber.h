@@ -1,0 +1,47 @@
+#pragma once
+// The wave spawner on "GameManager/EnemyScript": picks the wave's row of the wave table, scales it
+// by how often wave kinds were spawned in this scene, and spawns the enemies as "Enemy(i)" under
+// "AllEnemies". Its names and public fields are the enemy registry the rest of the game reads.
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace sg {
+
+class GameManager;
+
+class EnemyNumber : public Component {
+public:
+    // The registry holds this many enemies; every per-enemy table of the game has this size.
+    static constexpr int kRegistrySize = 100;
+
+    ObjectRef enemPrefab;       // the enemy template
+    ObjectRef allEnem;          // "AllEnemies"
+    int waweNum = 1;            // the current wave number (reduced modulo 23 at the spawn)
+    std::vector<ObjectRef> target = std::vector<ObjectRef>(kRegistrySize);  // slot i: enemy i of the latest wave
+    int enemNum = 0;            // enemies of the current wave; 0 until the first wave
+    Ref<GameManager> GM;        // looked up on the first frame; not otherwise used
+    int healthScore = 0;        // starting health of the wave's enemies, after scaling
+    int enemGold = 0;           // gold per coin of the current wave, after scaling
+    float speed = 0;            // walking speed of the wave's enemies, after scaling
+    bool tutorial = false;      // set once the tutorial wave has been spawned
+    std::vector<int> x = std::vector<int>(25, -1);  // repeat counters, one per wave kind
+    Ref<Label> waveNummmm;      // the wave number shown to the player
+
+    void on_first_frame() override;
+    void CreateEnemy();
+    void Tutorial();
+
+    // "Enemy(" + i + ")", written into a caller's buffer so the per-frame scans allocate nothing.
+    static std::string_view enemy_name(int index, char (&buffer)[24]);
+
+    static const TypeInfo& static_type();
+    static void describe(Fields<EnemyNumber>& f);
+
+private:
+    void Creation();
+};
+
+}  // namespace sg
