@@ -20,13 +20,11 @@ public:
     ObjectRef itemCreate;          // the object carrying the item dropper
     Ref<EnemyNumber> enemyNumber;  // found on the first frame at "EnemyScript"
 
+    void on_first_frame() override;
     void BeginButton();
 
     static const TypeInfo& static_type();
     static void describe(Fields<StartBut>& f);
-
-private:
-    void on_first_frame() override;
 };
 
 }  // namespace sg
