@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/AssetResources.h"
+#include "engine/JsonSettings.h"
 #include "engine/SceneFile.h"
 #include "engine/StdRandom.h"
 #include "engine/sound/SilentAudio.h"
@@ -68,6 +69,9 @@ Engine::Engine(const EngineOptions& options, RegisterComponents register_game) :
     resources_ = std::make_unique<AssetResources>(options_.assets / "resources");
     scenes_ = std::make_unique<SceneCatalogue>(options_.assets / "scenes");
     check_assets(registry_, *resources_, *scenes_);
+    settings_ = std::make_unique<JsonSettings>(JsonSettings::load(
+        options_.assets / "settings.json",
+        {options_.settings_file.empty() ? JsonSettings::player_file() : options_.settings_file}));
 
     if (options_.memory_store) store_ = std::make_unique<MemoryStore>();
     else store_ = SqliteStore::open(options_.store_path.empty() ? default_store_path() : options_.store_path, messages);
@@ -90,6 +94,7 @@ Engine::Engine(const EngineOptions& options, RegisterComponents register_game) :
     services.log = log_.get();
     services.audio = audio;
     services.application = application;
+    services.settings = settings_.get();
     services.registry = &registry_;
     services.resources = resources_.get();
     services.scenes = scenes_.get();

@@ -18,6 +18,7 @@ class AssetResources;
 class SceneCatalogue;
 class StdRandom;
 class SilentAudio;
+class JsonSettings;
 
 struct EngineOptions {
     std::filesystem::path assets = SPIREGUARD_ASSET_DIR;
@@ -31,6 +32,8 @@ struct EngineOptions {
     // The audio backend; null: a silent one (headless runs).
     AudioBackend* audio = nullptr;
     Application* application = nullptr;  // null: one that only remembers a quit and refuses urls
+    // The player's settings file read over assets/settings.json; empty: JsonSettings::player_file().
+    std::filesystem::path settings_file;
 };
 
 // The game's own component types, registered by the game library.
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<SilentAudio> silent_audio_;
     std::unique_ptr<Application> own_application_;
     std::unique_ptr<Log> log_;
+    std::unique_ptr<JsonSettings> settings_;
     std::unique_ptr<AssetResources> resources_;
     std::unique_ptr<SceneCatalogue> scenes_;
     std::unique_ptr<World> world_;

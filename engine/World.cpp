@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/AssetResources.h"
+#include "engine/JsonSettings.h"
 #include "engine/SceneFile.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/HitTest.h"
@@ -37,6 +38,11 @@ World::~World() { clear(); }
 
 Resources& World::resources() { return *services_.resources; }
 Physics& World::physics() { return *physics_; }
+
+const Settings& World::settings() {
+    static const JsonSettings none{Json::object()};
+    return services_.settings ? *services_.settings : none;
+}
 
 // ---- Objects ----------------------------------------------------------------------------------
 

@@ -32,6 +32,7 @@ struct WorldServices {
     Log* log = nullptr;
     AudioBackend* audio = nullptr;
     Application* application = nullptr;
+    const Settings* settings = nullptr;
     const Registry* registry = nullptr;
     AssetResources* resources = nullptr;
     const SceneCatalogue* scenes = nullptr;  // may be null for worlds built by hand (tests)
@@ -74,6 +75,7 @@ public:
     Scheduler& scheduler() override { return scheduler_; }
     Physics& physics() override;
     Application& application() override { return *services_.application; }
+    const Settings& settings() override;
 
     // ---- Screen
     vec2 size() const override { return screen_size_; }

@@ -259,6 +259,7 @@ class Camera;
 class Scheduler;
 class Physics;
 class Application;
+class Settings;
 
 // The running scene: owns every object, finds them, spawns and destroys them, and offers the
 // platform's services to the components.
@@ -305,6 +306,7 @@ public:
     virtual Scheduler& scheduler() = 0;
     virtual Physics& physics() = 0;
     virtual Application& application() = 0;
+    virtual const Settings& settings() = 0;
 };
 
 }  // namespace sg
