@@ -86,6 +86,8 @@ public:
 
     // ---- Scene loading
     int active_scene() const override { return active_scene_; }
+    // The scene asked for during this frame (switched in at its end), or -1.
+    int pending_scene() const { return pending_scene_; }
     void load(int number) override;
     std::shared_ptr<const SceneLoad> load_in_background(int number) override;
 
