@@ -1,0 +1,372 @@
+#!/usr/bin/env python3
+"""Writes the game's scene and template files under assets/ from the layout below.
+
+The JSON files it writes are the scene content the game reads; this script is where their layout
+is kept readable (the road, the build spots, the screen panels). Run it after changing the layout
+and commit both:   python3 tools/make_scenes.py
+"""
+import json
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+
+def obj(name, components=None, children=None, position=None, rotation=None, scale=None, tag=None, active=None):
+    o = {"name": name}
+    if tag is not None:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    if position is not None:
+        o["position"] = [round(v, 4) for v in position]
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = scale
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def ref(path):
+    return {"object": path}
+
+
+def res(path):
+    return {"resource": path}
+
+
+def renderer(mesh, color, **extra):
+    r = {"mesh": mesh, "color": color}
+    r.update(extra)
+    return {"Renderer": r}
+
+
+def box(size, center=None, trigger=False):
+    c = {"size": size}
+    if center:
+        c["center"] = center
+    if trigger:
+        c["is_trigger"] = True
+    return {"BoxCollider": c}
+
+
+# ---- Screen controls (canvas units, reference 800 x 480, origin of anchored positions at the anchor)
+
+def rect(anchored=(0, 0), size=(100, 40), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=None):
+    r = {"anchored_position": list(anchored), "size_delta": list(size), "pivot": list(pivot)}
+    if stretch:
+        r["anchor_min"], r["anchor_max"] = list(stretch[0]), list(stretch[1])
+    else:
+        r["anchor_min"] = r["anchor_max"] = list(anchor)
+    return {"ScreenRect": r}
+
+
+def label(name, text, anchored=(0, 0), size=(200, 40), font=22, anchor=(0.5, 0.5), color=(1, 1, 1, 1), active=None,
+          align="center", pivot=(0.5, 0.5)):
+    return obj(name, [rect(anchored, size, anchor, pivot), {"Label": {"text": text, "font_size": font, "color": list(color),
+                                                                      "alignment": align}}], active=active)
+
+
+def button(name, text, operation, target, anchored, size=(120, 44), anchor=(0.5, 0.5), color=(0.2, 0.45, 0.8, 1),
+           font=20, active=None, extra_children=None):
+    children = [label("Text", text, size=size, font=font)] if text else []
+    children += extra_children or []
+    bindings = [{"target": ref(target), "operation": operation}] if operation else []
+    return obj(name, [rect(anchored, size, anchor), {"Image": {"color": list(color)}}, {"Button": {"on_click": bindings}}],
+               children, active=active)
+
+
+def panel(name, anchored, size, color, children, anchor=(0.5, 0.5), active=None, pivot=(0.5, 0.5)):
+    return obj(name, [rect(anchored, size, anchor, pivot), {"Image": {"color": list(color)}}], children, active=active)
+
+
+# ---- The battle ----------------------------------------------------------------------------
+
+SPAWN = (1.52, 101.6)
+# Corners of the road, walked in order from the spawn point; each corner has the marker that turns
+# the enemies there. The last leg ends in the home tower.
+ROAD = [
+    ((1.52, 106.0), "for1"),    # forward -> right
+    ((8.0, 106.0), "right1"),   # right -> forward
+    ((8.0, 112.0), "back1"),    # forward -> left
+    ((-2.0, 112.0), "for2"),    # left -> forward
+    ((-2.0, 120.0), "right2"),  # forward -> right
+    ((14.0, 120.0), "back2"),   # right -> back
+    ((14.0, 108.0), "right2"),  # back -> right
+    ((21.0, 108.0), "for2"),    # right -> forward
+    ((21.0, 116.0), "back3"),   # forward -> left
+]
+FINISH = (17.0, 116.0)
+ENEMY_HALF = 0.2    # half the enemy collider's side
+MARKER_DEPTH = 0.2  # a marker is thin along the road and wide across it
+MARKER_WIDTH = 1.6
+
+
+def direction(a, b):
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dz)
+    return (dx / length, dz / length)
+
+
+def markers():
+    out = []
+    previous = SPAWN
+    for corner, name in ROAD:
+        d = direction(previous, corner)
+        # an enemy turns when its front touches the marker: put the marker just beyond the corner
+        offset = ENEMY_HALF + MARKER_DEPTH / 2
+        x, z = corner[0] + d[0] * offset, corner[1] + d[1] * offset
+        size = [MARKER_DEPTH, 1, MARKER_WIDTH] if abs(d[0]) > 0.5 else [MARKER_WIDTH, 1, MARKER_DEPTH]
+        out.append(obj(name, [box(size, center=[0, 0.5, 0])], position=[x, 0, z]))
+        previous = corner
+    return out
+
+
+def road_pieces():
+    pieces = []
+    points = [SPAWN] + [c for c, _ in ROAD] + [FINISH]
+    for i in range(len(points) - 1):
+        (x0, z0), (x1, z1) = points[i], points[i + 1]
+        cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+        sx, sz = abs(x1 - x0) + 1.4, abs(z1 - z0) + 1.4
+        pieces.append(obj("Road (%d)" % i, [renderer("box", [0.55, 0.47, 0.36, 1])], position=[cx, 0.01, cz],
+                          scale=[sx, 0.02, sz]))
+    return pieces
+
+
+# Build spots beside the road: (x, z). "yol (184)" is the one the tutorial points at.
+SPOTS = [(4.0, 103.0), (5.0, 109.0), (11.0, 104.0), (11.0, 110.0), (3.0, 115.0), (1.0, 109.0),
+         (-4.5, 116.0), (2.0, 122.5), (8.0, 117.0), (11.0, 123.0), (17.0, 112.0), (17.5, 104.5),
+         (23.5, 112.0), (18.0, 120.5)]
+
+
+def spot_numbers():
+    # spots are numbered 171 on; the second one, beside the first bend, is the tutorial's "yol (184)"
+    numbers = list(range(171, 171 + len(SPOTS) - 1))
+    numbers.insert(1, 184)
+    return numbers
+
+
+def spots():
+    return [obj("yol (%d)" % n, [box([1.6, 0.3, 1.6], center=[0, 0.15, 0]), renderer("cylinder", [1, 1, 1, 1], material="mat0")],
+                position=[x, 0, z])
+            for (x, z), n in zip(SPOTS, spot_numbers())]
+
+
+def home_tower():
+    x, z = FINISH
+    return obj("Finish", [
+        {"TowerHealth": {"places": ["yol (%d)" % n for n in spot_numbers()], "panel": ref("Canvas/GameOver"),
+                         "slider": ref("Canvas/TowerHealth/Slider"), "healUp": ref("Canvas/TowerHealth/HealUp (1)")}},
+        box([1.6, 3, 1.6], center=[0, 1.5, 0], trigger=True),
+    ], [
+        obj("Keep", [renderer("cylinder", [0.62, 0.62, 0.7, 1])], position=[0, 1.2, 0], scale=[1.5, 2.4, 1.5]),
+        obj("Roof", [renderer("cone", [0.7, 0.2, 0.2, 1])], position=[0, 2.9, 0], scale=[1.9, 1.2, 1.9]),
+        obj("Flag", [renderer("box", [0.95, 0.8, 0.2, 1])], position=[0.25, 3.9, 0], scale=[0.5, 0.3, 0.05]),
+    ], position=[x, 0, z])
+
+
+def battle_canvas():
+    gm = "GameManager"
+    health_slider = obj("Slider", [rect((0, 0), (180, 18)), {"Image": {"color": [0.15, 0.15, 0.15, 0.8]}},
+                                   {"Slider": {"min_value": 0, "max_value": 100, "value": 100, "whole_numbers": True}}],
+                        [obj("Fill", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1))),
+                                      {"Image": {"color": [0.85, 0.2, 0.2, 1], "fill_method": "horizontal", "raycast_target": False}}])])
+    tower_health = obj("TowerHealth", [rect((-20, -26), (240, 60), anchor=(1, 1), pivot=(1, 1))], [
+        label("Caption", "Home tower", (0, 16), (180, 20), font=14),
+        health_slider,
+        button("HealUp (1)", "Heal", "TowerHealth.HealUptrue", "Finish", (0, -30), (90, 28), color=(0.2, 0.65, 0.3, 1),
+               font=15, active=False),
+    ])
+    pause_menu = panel("PauseMenu", (0, 0), (300, 260), (0.05, 0.05, 0.1, 0.85), [
+        label("Title", "Paused", (0, 95), font=28),
+        button("Resume", "Resume", "GameManager.Cancel", gm, (0, 40), (200, 40)),
+        button("Sound", "Sound on/off", "GameManager.GameSound", gm, (0, -10), (200, 40)),
+        button("Music", "Music on/off", "GameManager.GameMusic", gm, (0, -60), (200, 40)),
+        button("Menu", "Main menu", "GameManager.LoadMenu", gm, (0, -110), (200, 40), color=(0.6, 0.25, 0.2, 1)),
+    ], active=False)
+    game_over = panel("GameOver", (0, 0), (340, 220), (0.12, 0.02, 0.02, 0.9), [
+        label("Title", "Game Over", (0, 60), font=34, color=(1, 0.85, 0.8, 1)),
+        label("Hint", "The home tower has fallen", (0, 20), (300, 30), font=16),
+        button("Restart", "Restart", "TowerHealth.Restart", "Finish", (0, -50), (200, 44), color=(0.7, 0.3, 0.2, 1)),
+    ], active=False)
+    properties = panel("TowerProperties", (-100, 0), (190, 230), (0.08, 0.1, 0.16, 0.88), [
+        label("Title", "Tower", (0, 92), (170, 26), font=18),
+        label("Ad", "0", (30, 60), (90, 24), font=16), label("AdCaption", "Damage", (-40, 60), (90, 24), font=14),
+        label("AS", "0", (30, 34), (90, 24), font=16), label("AsCaption", "Speed", (-40, 34), (90, 24), font=14),
+        label("Range", "0", (30, 8), (90, 24), font=16), label("RangeCaption", "Range", (-40, 8), (90, 24), font=14),
+        label("Level", "Level 1", (0, -20), (170, 24), font=16),
+        obj("item0", [rect((-55, -62), (44, 44)), {"Picture": {"color": [1, 1, 1, 1]}}]),
+        obj("item1", [rect((0, -62), (44, 44)), {"Picture": {"color": [1, 1, 1, 1]}}]),
+        obj("item2", [rect((55, -62), (44, 44)), {"Picture": {"color": [1, 1, 1, 1]}}]),
+        button("Close", "x", "GameManager.hideSeek", gm, (80, 100), (26, 26), color=(0.5, 0.2, 0.2, 1), font=14),
+    ], anchor=(0, 0.5))
+    slots = [obj("Slot%d" % i, [rect((-120 + 60 * i, 30), (50, 50), anchor=(0.5, 0)), {"Image": {"color": [0.2, 0.2, 0.25, 0.9]}}])
+             for i in range(5)]
+    slot_bar = obj("Slot", [rect((0, 140), (330, 200), anchor=(0.5, 1), pivot=(0.5, 1)),
+                            {"Image": {"color": [0.1, 0.1, 0.14, 0.85]}}], slots)
+    opener = obj("SlotOpener", [rect((0, -75), (70, 30), anchor=(0.5, 1), pivot=(0.5, 1)), {"Image": {"color": [0.2, 0.25, 0.35, 0.95]}},
+                                {"Button": {"on_click": [{"target": ref(gm), "operation": "GameManager.hideSeekShop"}]}}],
+                 [obj("Arrow", [rect((0, 0), (22, 14)), {"Image": {"color": [1, 1, 1, 1], "raycast_target": False}}])])
+    shop = panel("ShopPanel", (-10, 10), (300, 64), (0.08, 0.1, 0.16, 0.85), [
+        label("Caption", "Shop", (0, 20), (280, 20), font=14),
+    ], anchor=(1, 0), pivot=(1, 0))
+    return obj("Canvas", [{"Canvas": {"reference_resolution": [800, 480], "match_width_or_height": 0.5}}], [
+        obj("WaveText", [rect((0, -20), (160, 50), anchor=(0.5, 1), pivot=(0.5, 1))], [
+            label("Caption", "Wave", (0, 12), (160, 20), font=14),
+            label("Number", "1", (0, -10), (160, 30), font=26),
+        ]),
+        button("PauseBut", "II", "GameManager.PauseButton", gm, (40, -40), (44, 44), anchor=(0, 1)),
+        button("SpeedBut", ">>", "GameManager.TimeFast", gm, (96, -40), (44, 44), anchor=(0, 1)),
+        tower_health,
+        shop,
+        properties,
+        slot_bar,
+        opener,
+        label("Warning", "", (0, 60), (400, 36), font=22, color=(1, 0.85, 0.3, 1)),
+        button("StartBut", "Start", "StartBut.BeginButton", "StartButton", (-80, 110), (130, 50), anchor=(1, 0),
+               color=(0.2, 0.6, 0.25, 1), font=24),
+        pause_menu,
+        game_over,
+    ])
+
+
+LOOK_MESHES = {1: "box", 2: "box", 3: "box", 4: "box", 6: "sphere", 7: "sphere", 8: "sphere", 9: "sphere",
+               10: "sphere", 11: "sphere", 13: "cylinder", 14: "cylinder", 15: "cylinder", 16: "cylinder",
+               17: "cylinder", 19: "cone", 20: "cone", 21: "cone", 22: "box"}
+BOSS_SIZE = {0: 2.6, 5: 1.1, 12: 1.4, 18: 2.6}
+
+
+def enemy_look(kind):
+    hue = (kind * 0.137) % 1.0
+    r = 0.5 + 0.5 * math.cos(2 * math.pi * hue)
+    g = 0.5 + 0.5 * math.cos(2 * math.pi * (hue - 1 / 3))
+    b = 0.5 + 0.5 * math.cos(2 * math.pi * (hue - 2 / 3))
+    color = [round(0.25 + 0.7 * r, 3), round(0.25 + 0.7 * g, 3), round(0.25 + 0.7 * b, 3), 1]
+    if kind in BOSS_SIZE:
+        s = BOSS_SIZE[kind]
+        parts = [obj("Body", [renderer("sphere", color)], position=[0, s * 0.55, 0], scale=[s, s, s]),
+                 obj("Horns", [renderer("cone", [0.2, 0.15, 0.15, 1])], position=[0, s * 1.05, 0], scale=[s * 0.5, s * 0.4, s * 0.5])]
+    else:
+        mesh = LOOK_MESHES[kind]
+        s = 0.55 + 0.02 * kind
+        parts = [obj("Body", [renderer(mesh, color)], position=[0, s / 2, 0], scale=[s, s, s]),
+                 obj("Eye", [renderer("sphere", [1, 1, 1, 1])], position=[0, s * 0.7, s * 0.45], scale=[0.15, 0.15, 0.15])]
+    return obj(str(kind), children=parts, active=False)
+
+
+def enemy_template():
+    looks = [enemy_look(k) for k in range(23)]
+    # the bar's z scale runs from 100 at full health to 0; its holder shrinks it to a unit's width
+    bar = obj("Bar", [{"HealthBar": {}}, renderer("box", [0.9, 0.15, 0.15, 1])], scale=[0.08, 0.08, 100])
+    extras = [
+        obj("Shadow", [renderer("cylinder", [0, 0, 0, 0.35])], position=[0, 0.02, 0], scale=[0.7, 0.01, 0.7]),   # 23
+        obj("HealthBarHolder", children=[bar], position=[0, 1.3, 0], scale=[1, 1, 0.008]),                       # 24
+        obj("Mark", [renderer("cone", [1, 0.85, 0.2, 1])], position=[-0.3, 1.96, 0], rotation=[180, 0, 0],
+            scale=[0.15, 0.15, 0.15]),                                                                            # 25
+        obj("SnowEffect", [{"ParticleEffect": {"start_color": [0.75, 0.9, 1, 1], "rate": 25, "speed": 0.4, "size": 0.08}}],
+            position=[0, 0.6, 0], active=False),
+        obj("PoisonEffect", [{"ParticleEffect": {"start_color": [0.4, 0.95, 0.3, 1], "rate": 25, "speed": 0.5, "size": 0.08}}],
+            position=[0, 0.6, 0], active=False),
+    ]
+    return {"object": obj("Enemy", [
+        {"Turner": {}}, {"EnemyHealth": {}}, {"SoundSource": {}},
+        {"Body": {"kinematic": True, "use_gravity": False}},
+        box([2 * ENEMY_HALF, 1, 2 * ENEMY_HALF], center=[0, 0.5, 0]),
+    ], looks + extras, tag="Enemy")}
+
+
+def battle_scene():
+    return {"objects": [
+        obj("Cameras", children=[
+            obj("Camera (0)", [{"Camera": {"field_of_view": 50, "depth": 0}}], position=[9.5, 21, 95], rotation=[52, 0, 0]),
+            obj("FollowCamera", [{"Camera": {"field_of_view": 60, "depth": -10}}, {"FindEnemy": {}}], position=[0, 5, 100],
+                rotation=[30, 45, 0]),
+        ]),
+        obj("Directional Light", [{"Light": {"directional": True, "intensity": 1.0}}], rotation=[50, -30, 0]),
+        obj("Ground", [box([1, 1, 1]), renderer("box", [0.33, 0.55, 0.28, 1])], position=[9.5, -0.5, 112], scale=[40, 1, 36],
+            tag="Plane"),
+        obj("Road", children=road_pieces()),
+        obj("Path", children=markers()),
+        home_tower(),
+        obj("Place", children=spots()),
+        obj("AllEnemies"), obj("AllTowers"), obj("AllItems"),
+        obj("Prefabs", active=False),
+        obj("GameManager", [
+            {"GameManager": {"pauseMenu": ref("Canvas/PauseMenu"), "slotOpenerObj": ref("Canvas/SlotOpener"),
+                             "ımage": ref("Canvas/SlotOpener/Arrow")}},
+            {"Detector": {"allTow": ref("AllTowers"), "targetPos": [None] * 20, "realTargetPos": [[0, 0, 0]] * 20}},
+            {"ItemCreator": {"itemName": []}},
+        ], [
+            obj("EnemyScript", [
+                {"EnemyNumber": {"enemPrefab": res("Enemy"), "allEnem": ref("AllEnemies"),
+                                 "waveNummmm": ref("Canvas/WaveText/Number")}},
+                {"SilinecekKod": {"start": ref("Canvas/StartBut"), "buyPanel": ref("Canvas/ShopPanel")}},
+            ]),
+            obj("MoneyManager"),
+            obj("Audio Source", [{"SoundSource": {"volume": 0.6}}]),
+        ]),
+        obj("StartButton", [{"StartBut": {"allBullet": res("AllBullets"), "tx": ref("Canvas/StartBut"),
+                                          "itemCreate": ref("GameManager")}}]),
+        battle_canvas(),
+    ]}
+
+
+# ---- The main menu -------------------------------------------------------------------------
+
+def menu_scene():
+    m = "MenuManager"
+    main = obj("Main Screen", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1)))], [
+        label("Title", "Spireguard", (0, 150), (600, 80), font=60, color=(1, 0.92, 0.7, 1)),
+        label("Subtitle", "Hold the spire", (0, 100), (400, 30), font=20, color=(0.85, 0.85, 0.95, 1)),
+        button("Play", "Play", "MenuLoad.PlayGame", m, (0, 30), (220, 54), color=(0.2, 0.6, 0.25, 1), font=28),
+        button("Reset", "Reset progress", "MenuLoad.ResetSave", m, (0, -35), (220, 44), color=(0.55, 0.3, 0.2, 1)),
+        button("Contact", "Contact", "MenuLoad.Contact", m, (0, -90), (220, 44)),
+        button("Quit", "Quit", "MenuLoad.QuitGame", m, (0, -145), (220, 44), color=(0.35, 0.35, 0.4, 1)),
+        label("ResetText", "Progress erased", (0, -200), (400, 30), font=20, color=(1, 0.8, 0.4, 1), active=False),
+    ])
+    contact = obj("Contact", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1)))], [
+        label("Title", "Contact us", (0, 120), (400, 60), font=40),
+        button("Orlen", "First page", "MenuLoad.Orlen", m, (0, 30), (240, 48)),
+        button("Tavik", "Second page", "MenuLoad.Tavik", m, (0, -30), (240, 48)),
+        button("Back", "Back", "MenuLoad.Back", m, (0, -110), (160, 44), color=(0.35, 0.35, 0.4, 1)),
+    ], active=False)
+    load = obj("LoadScreen", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1))), {"Image": {"color": [0.04, 0.05, 0.09, 1]}}], [
+        label("Title", "Loading...", (0, 60), (400, 50), font=34),
+        obj("Slider", [rect((0, 0), (420, 22)), {"Image": {"color": [0.2, 0.2, 0.25, 1]}}, {"Slider": {}}],
+            [obj("Fill", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1))),
+                          {"Image": {"color": [0.3, 0.75, 0.35, 1], "fill_method": "horizontal", "fill_amount": 0, "raycast_target": False}}])]),
+        label("Percent", "0%", (0, -40), (200, 36), font=24),
+    ], active=False)
+    return {"objects": [
+        obj("Main Camera", [{"Camera": {"field_of_view": 50, "background": [0.1, 0.12, 0.2, 1]}}], position=[0, 3, -8], rotation=[12, 0, 0]),
+        obj("Directional Light", [{"Light": {"directional": True}}], rotation=[50, -30, 0]),
+        obj("Spire", [renderer("cylinder", [0.6, 0.6, 0.68, 1])], position=[3.2, 1.2, 2], scale=[1.2, 2.4, 1.2]),
+        obj("Spire Roof", [renderer("cone", [0.7, 0.2, 0.2, 1])], position=[3.2, 3.0, 2], scale=[1.6, 1.2, 1.6]),
+        obj("Canvas", [{"Canvas": {"reference_resolution": [800, 480], "match_width_or_height": 0.5}}], [main, contact, load]),
+        obj(m, [{"MenuLoad": {"loadScreen": ref("Canvas/LoadScreen"), "slider": ref("Canvas/LoadScreen/Slider"),
+                              "text": ref("Canvas/LoadScreen/Percent"), "contact": ref("Canvas/Contact"),
+                              "mainScene": ref("Canvas/Main Screen")}}]),
+    ]}
+
+
+def write(relative, document):
+    path = os.path.join(ROOT, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(document, out, indent=1, ensure_ascii=False)
+        out.write("\n")
+
+
+if __name__ == "__main__":
+    write("scenes/index.json", {"scenes": ["menu.json", "battle.json"]})
+    write("scenes/menu.json", menu_scene())
+    write("scenes/battle.json", battle_scene())
+    write("resources/Enemy.template.json", enemy_template())
+    write("resources/AllBullets.template.json", {"object": obj("AllBullets")})
+    write("resources/mat0.material.json", {"color": [0.78, 0.78, 0.74, 1]})
+    write("resources/Selector.material.json", {"color": [0.35, 0.85, 1.0, 1]})
