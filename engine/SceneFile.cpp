@@ -222,7 +222,7 @@ float BackgroundLoad::progress() const {
 void BackgroundLoad::advance() {
     // The files were checked at start-up, so this only spreads the reading over frames and keeps
     // the loading bar honest about how far it is.
-    constexpr std::size_t kObjectsPerFrame = 40;
+    constexpr std::size_t kObjectsPerFrame = 25;
     if (ready_ || done_) return;
     if (stage_ == 0) {
         document_ = read_json_file(file_);
@@ -230,20 +230,22 @@ void BackgroundLoad::advance() {
         return;
     }
     if (stage_ == 1) {
+        // every object of the file, counted before any is taken, so the bar only moves forward
+        std::vector<const Json*> walk;
         if (document_.contains("objects"))
-            for (const Json& object : document_["objects"]) pending_.push_back(&object);
+            for (const Json& object : document_["objects"]) walk.push_back(&object);
+        while (!walk.empty()) {
+            const Json* object = walk.back();
+            walk.pop_back();
+            pending_.push_back(object);
+            if (auto it = object->find("children"); it != object->end() && it->is_array())
+                for (const Json& child : *it) walk.push_back(&child);
+        }
         total_ = pending_.size();
         stage_ = 2;
         return;
     }
-    for (std::size_t i = 0; i < kObjectsPerFrame && !pending_.empty(); ++i) {
-        const Json* object = pending_.back();
-        pending_.pop_back();
-        if (auto it = object->find("children"); it != object->end() && it->is_array()) {
-            for (const Json& child : *it) pending_.push_back(&child);
-            total_ += it->size();
-        }
-    }
+    for (std::size_t i = 0; i < kObjectsPerFrame && !pending_.empty(); ++i) pending_.pop_back();
     if (pending_.empty()) ready_ = true;
 }
 

@@ -1,0 +1,108 @@
+// A battle played through the headless runner: waves walk the path into the home tower, the wave
+// number moves on, ten arrivals end the battle, the restart clears the battle's progress, and the
+// menu's play button loads the battle behind a moving bar.
+#include "tests/e2e/RunGame.h"
+
+namespace sg::e2e {
+namespace {
+
+using Value = std::variant<int, std::string>;
+
+class BattleFlow : public GameRun {};
+
+TEST_F(BattleFlow, FromAFreshSaveTheFirstWaveWalksIntoTheHomeTowerAndTheNextWaveNumberIsStored) {
+    ASSERT_EQ(run("--scene 1 --seconds 100", "0.5 press Canvas/StartBut\n5 dump during.json\n100 dump after.json\n"), 0) << errors;
+    Dump during = dump("during.json");
+    EXPECT_FALSE(during.shown("Canvas/StartBut")) << "hidden while the wave runs";
+    EXPECT_TRUE(during.shown("AllEnemies/Enemy(0)"));
+    EXPECT_TRUE(during.shown("AllEnemies/Enemy(1)"));
+    EXPECT_EQ(during.field("Canvas/WaveText/Number", "Label", "text"), "1");
+
+    Dump after = dump("after.json");
+    EXPECT_TRUE(after.shown("Canvas/StartBut")) << "back once both enemies are gone";
+    EXPECT_EQ(after.object("AllEnemies/Enemy(0)"), nullptr);
+    EXPECT_EQ(after.field("Finish", "TowerHealth", "towerHealth"), 80) << "two arrivals cost 20";
+    auto saved = save();
+    EXPECT_EQ(saved["WaweNumber"], Value(2));
+    EXPECT_EQ(saved["TowerHealth"], Value(80));
+}
+
+TEST_F(BattleFlow, AStoredWaveNumberIsPlayedAndTheOneAfterItStored) {
+    prepare_save([](Store& store) {
+        store.set_int("WaweNumber", 7);
+        store.set_int("TowerHealth", 300);  // twenty arrivals leave it standing
+    });
+    ASSERT_EQ(run("--scene 1 --seconds 130", "0.5 press Canvas/StartBut\n2 dump during.json\n"), 0) << errors;
+    Dump during = dump("during.json");
+    EXPECT_EQ(during.field("Canvas/WaveText/Number", "Label", "text"), "7");
+    EXPECT_EQ(during.field("GameManager/EnemyScript", "EnemyNumber", "enemNum"), 20);
+    EXPECT_EQ(save()["WaweNumber"], Value(8));
+}
+
+TEST_F(BattleFlow, TenArrivalsEndTheBattleAndTheRestartClearsExactlyTheBattlesProgress) {
+    prepare_save([](Store& store) {
+        store.set_int("WaweNumber", 7);
+        store.set_int("Money", 1234);
+        store.set_int("Tutorial", 1);
+        store.set_string("Slot0", "ad(Clone)");
+        store.set_string("Slot4", "slowOP(Clone)");
+        store.set_int("availableyol (184)", 1);
+        store.set_int("TowerTypeyol (184)", 2);
+        store.set_int("Levelyol (184)", 3);
+        store.set_string("Item0yol (184)", "ad+crit");
+        store.set_string("Item2yol (184)", "poison");
+        store.set_int("availableyol (171)", 1);
+        store.set_int("Levelyol (171)", 2);
+    });
+    ASSERT_EQ(run("--scene 1 --seconds 125", "0.5 press Canvas/StartBut\n120 dump over.json\n121 press Canvas/GameOver/Restart\n123 dump menu.json\n"), 0)
+        << errors;
+    Dump over = dump("over.json");
+    EXPECT_EQ(over.json["speed"], 0) << "the battle is frozen";
+    EXPECT_TRUE(over.shown("Canvas/GameOver"));
+    EXPECT_EQ(over.field("Finish", "TowerHealth", "towerHealth"), 0);
+    EXPECT_TRUE(over.shown("AllEnemies/Enemy(10)")) << "the rest of the wave stands still";
+
+    Dump menu = dump("menu.json");
+    EXPECT_EQ(menu.json["scene"], 0);
+    EXPECT_EQ(menu.json["speed"], 1);
+    auto saved = save();
+    // the restart keeps the tutorial flag and each spot's kind and level
+    std::map<std::string, Value> expected{{"Tutorial", 1},
+                                          {"TowerTypeyol (184)", 2},
+                                          {"Levelyol (184)", 3},
+                                          {"Levelyol (171)", 2}};
+    EXPECT_EQ(saved, expected);
+}
+
+TEST_F(BattleFlow, ThePlayButtonLoadsTheBattleBehindAMovingBar) {
+    std::string script = "0.5 press Canvas/Main Screen/Play\n";
+    for (int frame = 0; frame < 12; ++frame) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.4f dump load%d.json\n", 0.5 + (frame + 1) / 60.0, frame);
+        script += line;
+    }
+    ASSERT_EQ(run("--scene 0 --seconds 1", script), 0) << errors;
+    float last = -1;
+    int moved = 0;
+    int battle_frame = -1;
+    for (int frame = 0; frame < 12; ++frame) {
+        Dump d = dump("load" + std::to_string(frame) + ".json");
+        if (d.json["scene"] == 1) {
+            battle_frame = frame;
+            EXPECT_NE(d.object("GameManager/EnemyScript"), nullptr);
+            break;
+        }
+        EXPECT_TRUE(d.shown("Canvas/LoadScreen"));
+        float value = d.field("Canvas/LoadScreen/Slider", "Slider", "value").get<float>();
+        EXPECT_GE(value, last);
+        if (value > last && last >= 0) ++moved;
+        last = value;
+        std::string percent = d.field("Canvas/LoadScreen/Percent", "Label", "text");
+        EXPECT_EQ(percent.back(), '%');
+    }
+    EXPECT_GT(battle_frame, 2) << "the battle comes after a few frames of loading";
+    EXPECT_GE(moved, 2) << "the bar moves";
+}
+
+}  // namespace
+}  // namespace sg::e2e
