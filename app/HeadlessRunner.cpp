@@ -183,6 +183,13 @@ int run(const RunOptions& options, std::ostream& errors) {
         // without a length, the run goes on for the frame after the last line, so a tap there lands
         if (!limit && cursor.finished()) break;
     }
+    // lines due at the very end of a run of fixed length (a dump at the last moment) still play
+    if (!quit && limit && frames_done == *limit && !world.quit_requested())
+        for (const ScriptAction& action : cursor.take_due(frames_done, frame_time))
+            if (!player.play(action, frames_done)) {
+                quit = true;
+                break;
+            }
     if (!quit) warn_unplayed(cursor, static_cast<double>(frames_done) * frame_time, errors);
 
     if (options.dump && !write_dump(dump_world(world, frames_done), *options.dump))

@@ -42,6 +42,8 @@ public:
 
 private:
     void Creation();
+    // Enemy i of a wave: spawned, named, placed and given the wave's health, gold and speed.
+    Object* spawn_enemy(int index);
 };
 
 }  // namespace sg

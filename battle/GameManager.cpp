@@ -1,0 +1,130 @@
+#include "battle/GameManager.h"
+
+#include "battle/EnemyNumber.h"
+#include "platform/fields.h"
+#include "platform/scene_loading.h"
+
+namespace sg {
+
+namespace {
+
+constexpr float kPaused = 0;
+constexpr float kNormalSpeed = 1;
+constexpr float kFastestSpeed = 3;
+constexpr int kMenuScene = 0;
+
+// The tower properties panel slides out to the left.
+constexpr float kHiddenPanelX = -100;
+
+// The inventory bar's two heights, and where the opener tab sits with each.
+constexpr float kBarDown = 140;
+constexpr float kBarUp = 210;
+constexpr float kOpenerWithBarUp = -10;
+constexpr float kOpenerWithBarDown = -75;
+
+// Anchored positions go through float sums when the layout moves; a bar the player left alone
+// still counts as standing at its height.
+bool at(vec2 position, vec2 expected) { return glm::distance(position, expected) < 1e-3f; }
+
+}  // namespace
+
+void GameManager::on_first_frame() {
+    // itCraft: the crafting panel's component is taken here once crafting exists
+    if (Object* spawner = scene().find("EnemyScript")) enem = spawner->get<EnemyNumber>();
+    gameSound = true;
+    pause = false;
+}
+
+void GameManager::PauseButton() {
+    if (pauseMenu) pauseMenu->set_active(true);
+    scene().time().set_speed(kPaused);
+}
+
+void GameManager::Cancel() {
+    if (pauseMenu) pauseMenu->set_active(false);
+    scene().time().set_speed(kNormalSpeed);
+}
+
+void GameManager::TimeFast() {
+    Time& time = scene().time();
+    // from a pause this resumes at normal speed, whatever the pause menu shows
+    if (time.speed() < kFastestSpeed) time.set_speed(time.speed() + 1);
+    else time.set_speed(kNormalSpeed);
+}
+
+void GameManager::LoadMenu() {
+    // the menu must not open frozen when the battle was paused
+    scene().time().set_speed(kNormalSpeed);
+    scene().scene_loading().load(kMenuScene);
+}
+
+void GameManager::GameSound() { gameSound = !gameSound; }
+
+void GameManager::GameMusic() { stopBGmusic = !stopBGmusic; }
+
+void GameManager::hideSeek() {
+    Object* panel = scene().find("Canvas/TowerProperties");
+    towRect = panel ? panel->get<ScreenRect>() : nullptr;
+    if (towRect) towRect->set_anchored_position(vec2(kHiddenPanelX, panel->local_position().y));
+}
+
+void GameManager::hideSeekShop() {
+    Object* bar = scene().find("Canvas/Slot");
+    Object* opener = scene().find("Canvas/SlotOpener");
+    slot = bar ? bar->get<ScreenRect>() : nullptr;
+    slotOpener = opener ? opener->get<ScreenRect>() : nullptr;
+    if (!slot || !slotOpener) return;
+
+    const float lx = bar->local_position().x;
+    if (at(slot->anchored_position, vec2(lx, kBarDown))) {
+        slot->set_anchored_position(vec2(lx, kBarUp));
+        slotOpener->set_anchored_position(vec2(lx, kOpenerWithBarUp));
+        if (ımage) ımage->rotate_local(vec3(0, 0, 1), 180);
+    } else if (at(slot->anchored_position, vec2(lx, kBarUp))) {
+        slot->set_anchored_position(vec2(lx, kBarDown));
+        slotOpener->set_anchored_position(vec2(lx, kOpenerWithBarDown));
+        if (ımage) ımage->rotate_local(vec3(0, 0, 1), 180);
+    }
+    // a bar the layout put anywhere else is not the player's to toggle
+}
+
+void GameManager::BlackSmith() {
+    // opens and closes the crafting panel once crafting exists
+}
+
+void GameManager::describe(Fields<GameManager>& f) {
+    f.field("Health", &GameManager::Health);
+    f.field("enem", &GameManager::enem);
+    f.field("EneNum", &GameManager::EneNum);
+    f.field("x", &GameManager::x);
+    f.field("gameSound", &GameManager::gameSound);
+    f.field("pause", &GameManager::pause);
+    f.field("stopBGmusic", &GameManager::stopBGmusic);
+    f.field("tempTowerName", &GameManager::tempTowerName);
+    f.field("pauseMenu", &GameManager::pauseMenu);
+    // itCraft joins the table with the crafting panel's component
+    f.field("z", &GameManager::z);
+    f.field("playPause", &GameManager::playPause);
+    f.field("bg", &GameManager::bg);
+    f.field("craft", &GameManager::craft);
+    f.field("slotOpenerObj", &GameManager::slotOpenerObj);
+    f.field("towRect", &GameManager::towRect);
+    f.field("slot", &GameManager::slot);
+    f.field("slotOpener", &GameManager::slotOpener);
+    f.field("ımage", &GameManager::ımage);
+    f.field("im1", &GameManager::im1);
+    f.field("im2", &GameManager::im2);
+    f.operation("PauseButton", &GameManager::PauseButton);
+    f.operation("Cancel", &GameManager::Cancel);
+    f.operation("TimeFast", &GameManager::TimeFast);
+    f.operation("LoadMenu", &GameManager::LoadMenu);
+    f.operation("GameSound", &GameManager::GameSound);
+    f.operation("GameMusic", &GameManager::GameMusic);
+    f.operation("hideSeek", &GameManager::hideSeek);
+    f.operation("hideSeekShop", &GameManager::hideSeekShop);
+    f.operation("BlackSmith", &GameManager::BlackSmith);
+}
+
+SG_COMPONENT(GameManager)
+
+}  // namespace sg

@@ -1,0 +1,75 @@
+#include "battle/SilinecekKod.h"
+
+#include <cstring>
+#include <limits>
+
+#include "battle/EnemyNumber.h"
+#include "enemies/Turner.h"
+#include "platform/fields.h"
+#include "platform/store.h"
+
+namespace sg {
+
+namespace {
+
+// "AllEnemies/Enemy(i)" in a caller's buffer: the watcher looks every name up on every frame.
+std::string_view enemy_path(int index, char (&buffer)[40]) {
+    constexpr char kParent[] = "AllEnemies/";
+    constexpr std::size_t kParentLength = sizeof(kParent) - 1;
+    char name_buffer[24];
+    const std::string_view name = EnemyNumber::enemy_name(index, name_buffer);
+    std::memcpy(buffer, kParent, kParentLength);
+    std::memcpy(buffer + kParentLength, name.data(), name.size());
+    return std::string_view(buffer, kParentLength + name.size());
+}
+
+}  // namespace
+
+void SilinecekKod::on_first_frame() {
+    if (Object* spawner = scene().find("EnemyScript")) enemyNumber = spawner->get<EnemyNumber>();
+}
+
+void SilinecekKod::on_frame() {
+    if (!enemyNumber) return;
+    const int n = enemyNumber->enemNum;
+    char path[40];
+    char name[24];
+
+    // the last in line has reached the home tower: the player may build for the next wave while
+    // the others still walk
+    if (n > 0 && scene().find(enemy_path(n - 1, path))) {
+        Object* last = scene().find(EnemyNumber::enemy_name(n - 1, name));
+        const Turner* turner = last ? last->get<Turner>() : nullptr;
+        if (turner && turner->carpti) {
+            if (start) start->set_active(true);
+            if (buyPanel) buyPanel->set_active(true);
+        }
+    }
+
+    if (n <= 0) return;
+
+    int gone = 0;
+    for (int i = 0; i < n; ++i)
+        if (!scene().find(enemy_path(i, path))) ++gone;
+    if (gone < n) return;
+
+    if (start) start->set_active(true);
+    // the tutorial's wave is not part of the cycle; a tutorial that is hidden (done in an earlier
+    // battle) does not run and must not hold the saved wave number back
+    if (!tutorial.shown()) {
+        const int next = enemyNumber->waweNum < std::numeric_limits<int>::max() ? enemyNumber->waweNum + 1
+                                                                                : enemyNumber->waweNum;
+        scene().store().set_int("WaweNumber", next);
+    }
+}
+
+void SilinecekKod::describe(Fields<SilinecekKod>& f) {
+    f.field("start", &SilinecekKod::start);
+    f.field("enemyNumber", &SilinecekKod::enemyNumber);
+    f.field("buyPanel", &SilinecekKod::buyPanel);
+    f.field("tutorial", &SilinecekKod::tutorial);
+}
+
+SG_COMPONENT(SilinecekKod)
+
+}  // namespace sg
