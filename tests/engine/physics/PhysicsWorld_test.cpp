@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,10 +34,6 @@ protected:
 
     PhysicsWorld& physics() { return static_cast<PhysicsWorld&>(world.physics()); }
 
-    template <class T>
-    static T& add(Object& object) {
-        return static_cast<T&>(object.add_component(std::make_unique<T>(), T::static_type()));
-    }
     Object& make(const std::string& name, vec3 position, Object* parent = nullptr) {
         Object* object = world.create(name, parent);
         object->set_position(position);
@@ -46,20 +41,20 @@ protected:
     }
     Object& box(const std::string& name, vec3 position, vec3 size = vec3(1), Object* parent = nullptr) {
         Object& object = make(name, position, parent);
-        add<BoxCollider>(object).size = size;
+        object.add<BoxCollider>().size = size;
         return object;
     }
     static Body& kinematic(Object& object) {
-        Body& body = add<Body>(object);
+        Body& body = object.add<Body>();
         body.kinematic = true;
         return body;
     }
     static Body& floating(Object& object) {
-        Body& body = add<Body>(object);
+        Body& body = object.add<Body>();
         body.use_gravity = false;
         return body;
     }
-    static ContactRecorder& recorder(Object& object) { return add<ContactRecorder>(object); }
+    static ContactRecorder& recorder(Object& object) { return object.add<ContactRecorder>(); }
     void run(int frames) {
         for (int i = 0; i < frames; ++i) world.step(kFrame);
     }
@@ -75,17 +70,17 @@ struct LandingCase {
     float rest_y;  // ground top is at 0.5
 };
 
-class Landing : public PhysicsTest, public ::testing::WithParamInterface<LandingCase> {};
+class PhysicsLanding : public PhysicsTest, public ::testing::WithParamInterface<LandingCase> {};
 
-TEST_P(Landing, FallsUnderGravityLandsOnceAndStaysPut) {
+TEST_P(PhysicsLanding, FallsUnderGravityLandsOnceAndStaysPut) {
     const LandingCase& c = GetParam();
     Object& ground = box("Ground", {0, 0, 0}, {20, 1, 20});
     if (c.kinematic_support) kinematic(ground);
     Object& coin = make("Coin", {1, 10, -2});
     coin.set_local_scale(vec3(c.scale));
-    if (c.sphere) add<SphereCollider>(coin);
-    else add<BoxCollider>(coin);
-    Body& body = add<Body>(coin);
+    if (c.sphere) coin.add<SphereCollider>();
+    else coin.add<BoxCollider>();
+    Body& body = coin.add<Body>();
     ContactRecorder& seen = recorder(coin);
 
     run(60);
@@ -107,12 +102,38 @@ TEST_P(Landing, FallsUnderGravityLandsOnceAndStaysPut) {
     EXPECT_EQ(seen.seen, Seen{"collision Ground"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, Landing,
+INSTANTIATE_TEST_SUITE_P(Shapes, PhysicsLanding,
                          ::testing::Values(LandingCase{"box", false, 1, false, 1.0f},
                                            LandingCase{"sphere", true, 1, false, 1.0f},
                                            LandingCase{"scaled_sphere", true, 2, false, 1.5f},
                                            LandingCase{"box_on_kinematic", false, 1, true, 1.0f}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(PhysicsTest, CoinsRestingOnATurnedGroundFarOutLandOnlyOnce) {
+    // Each step pushes the coin back onto the face of the box around the turned ground, through
+    // the level's transform and back; the rounding of that round trip must not read as the coin
+    // leaving the ground and landing again. These starting points did, with exact faces.
+    Object& level = make("Level", {513.7f, 87.31f, -240.1f});
+    level.set_local_scale(vec3(1.3f));
+    level.set_local_rotation(angle_axis(37, {0.2f, 1, 0.1f}));
+    Object& ground = make("Ground", {0, 0, 0}, &level);
+    ground.set_local_position({0.3f, 0.173f, -0.7f});
+    ground.add<BoxCollider>().size = {300, 1.37f, 300};
+    std::vector<ContactRecorder*> seen;
+    for (vec3 start : {vec3(-27.6917305f, 3.43849468f, -24.9848671f), vec3(-26.6427002f, 2.49649906f, -5.44534922f),
+                       vec3(-15.167985f, 4.3751483f, 20.176178f), vec3(8.73526096f, 4.30451202f, -20.903141f),
+                       vec3(-35.6270828f, 1.90881777f, -20.6321106f)}) {
+        Object& coin = make("Coin", {0, 0, 0}, &level);
+        coin.set_local_position(start);
+        coin.set_local_scale(vec3(0.37f));
+        coin.add<BoxCollider>().size = {0.9f, 0.33f, 0.77f};
+        coin.add<Body>();
+        seen.push_back(&recorder(coin));
+    }
+
+    run(600);
+    for (const ContactRecorder* coin : seen) EXPECT_EQ(coin->seen, Seen{"collision Ground"});
+}
 
 TEST_F(PhysicsTest, BodySlidingIntoAWallStopsAtItsFaceAndKeepsTheOtherAxes) {
     box("Wall", {3, 0, 0}, {1, 10, 10});  // face at x = 2.5
@@ -130,7 +151,7 @@ TEST_F(PhysicsTest, BodySlidingIntoAWallStopsAtItsFaceAndKeepsTheOtherAxes) {
 TEST_F(PhysicsTest, BodyLeavingASupportIsNotHeldBack) {
     box("Ground", {0, 0, 0}, {20, 1, 20});
     Object& coin = box("Coin", {0, 0.9f, 0});  // spawned a little into the ground
-    Body& body = add<Body>(coin);
+    Body& body = coin.add<Body>();
     body.velocity = {0, 5, 0};
 
     run(1);
@@ -162,12 +183,12 @@ struct FreezeCase {
     glm::bvec3 stays;  // axes whose position must not change
 };
 
-class Freezing : public PhysicsTest, public ::testing::WithParamInterface<FreezeCase> {};
+class PhysicsFreezing : public PhysicsTest, public ::testing::WithParamInterface<FreezeCase> {};
 
-TEST_P(Freezing, FrozenAxesDoNotMoveFromTheFirstStep) {
+TEST_P(PhysicsFreezing, FrozenAxesDoNotMoveFromTheFirstStep) {
     const FreezeCase& c = GetParam();
     Object& crate = make("Crate", {1, 10, 2});
-    Body& body = add<Body>(crate);
+    Body& body = crate.add<Body>();
     body.constraints = c.constraints;
     body.velocity = c.start_velocity;
 
@@ -185,7 +206,7 @@ TEST_P(Freezing, FrozenAxesDoNotMoveFromTheFirstStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Constraints, Freezing,
+    Constraints, PhysicsFreezing,
     ::testing::Values(FreezeCase{"all", Body::freeze_position, {3, 3, 3}, {true, true, true}},
                       FreezeCase{"y_only", Body::freeze_position_y, {3, 0, 3}, {false, true, false}},
                       FreezeCase{"x_keeps_falling", Body::freeze_position_x, {3, 0, 3}, {true, false, false}},
@@ -194,13 +215,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FreezeCase{"rotation_only", Body::freeze_rotation, {3, 0, 3}, {false, false, false}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST_F(PhysicsTest, FrozenBodyIsNotPushedOutAlongItsFrozenAxes) {
+    box("Ground", {0, 0, 0}, {20, 1, 20});
+    Object& post = box("Post", {0, 0.6f, 0});  // sunk 0.4 into the ground
+    post.add<Body>().constraints = Body::freeze_position;
+
+    run(10);
+    EXPECT_EQ(post.position(), vec3(0, 0.6f, 0));
+}
+
+TEST_F(PhysicsTest, ForceOnAKinematicBodyIsDroppedNotSaved) {
+    Object& lift = make("Lift", {0, 0, 0});
+    Body& body = kinematic(lift);
+    body.use_gravity = false;
+    body.add_force({0, 100, 0});
+    run(1);
+    body.kinematic = false;
+    run(1);
+    EXPECT_EQ(body.velocity, vec3(0));
+}
+
 // ---- Paused game ------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, ZeroGameTimeMovesNothingAndReportsNothingUntilTimeRunsAgain) {
     Object& zone = box("Zone", {0, 10, 0}, vec3(4));
     zone.get<BoxCollider>()->is_trigger = true;
     Object& coin = box("Coin", {0, 10, 0});
-    Body& body = add<Body>(coin);
+    Body& body = coin.add<Body>();
     body.velocity = {1, 0, 0};
     body.add_force({0, 50, 0});
     ContactRecorder& seen = recorder(coin);
@@ -234,7 +275,7 @@ struct PairCase {
     const char* kind;  // "" when the pair reports nothing
 };
 
-class Pairing : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {
+class PhysicsPairing : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {
 protected:
     Object& side(const std::string& name, vec3 position, Side kind) {
         Object& object = box(name, position);
@@ -245,7 +286,7 @@ protected:
     }
 };
 
-TEST_P(Pairing, OverlapReportsOnceOnBothSidesOrNotAtAll) {
+TEST_P(PhysicsPairing, OverlapReportsOnceOnBothSidesOrNotAtAll) {
     const PairCase& c = GetParam();
     Object& a = side("A", {0, 0, 0}, c.a);
     Object& b = side("B", {0.5f, 0.25f, 0}, c.b);
@@ -259,7 +300,7 @@ TEST_P(Pairing, OverlapReportsOnceOnBothSidesOrNotAtAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, Pairing,
+    Kinds, PhysicsPairing,
     ::testing::Values(PairCase{"two_fixed_solids", Side::fixed, Side::fixed, ""},
                       PairCase{"fixed_trigger_sees_fixed_solid", Side::fixed_trigger, Side::fixed, "trigger"},
                       PairCase{"two_fixed_triggers", Side::fixed_trigger, Side::fixed_trigger, "trigger"},
@@ -304,7 +345,7 @@ TEST_F(PhysicsTest, TriggerReportsEachEntryOnceWhileTheOverlapLasts) {
 TEST_F(PhysicsTest, OwnCollidersAndThoseOfOneBodyNeverContactEachOther) {
     Object& tower = box("Tower", {0, 0, 0}, vec3(2));
     kinematic(tower);
-    add<SphereCollider>(tower).is_trigger = true;  // same object
+    tower.add<SphereCollider>().is_trigger = true;  // same object
     Object& turret = box("Turret", {0, 0.5f, 0}, vec3(1), &tower);  // own descendant
     Object& grandchild = box("Barrel", {0, 0.5f, 0.5f}, vec3(1), &turret);
     Object& range = box("Range", {0.5f, 0, 0}, vec3(3), &tower);  // sibling of Turret, same body
@@ -313,8 +354,15 @@ TEST_F(PhysicsTest, OwnCollidersAndThoseOfOneBodyNeverContactEachOther) {
     ContactRecorder& turret_seen = recorder(turret);
     ContactRecorder& barrel_seen = recorder(grandchild);
     ContactRecorder& range_seen = recorder(range);
+    // a body of its own on the child does not make it a stranger to the parent
+    Object& gate = box("Gate", {10, 0, 0}, vec3(3));
+    gate.get<BoxCollider>()->is_trigger = true;
+    Object& guard = box("Guard", {10, 0, 0}, vec3(1), &gate);
+    kinematic(guard);
+    ContactRecorder& gate_seen = recorder(gate);
 
     run(3);
+    EXPECT_TRUE(gate_seen.seen.empty());
     EXPECT_TRUE(tower_seen.seen.empty());
     EXPECT_TRUE(turret_seen.seen.empty());
     EXPECT_TRUE(barrel_seen.seen.empty());
@@ -353,7 +401,7 @@ TEST_F(PhysicsTest, HiddenColliderDoesNotContactAndReportsAnewWhenShownAgain) {
 TEST_F(PhysicsTest, HidingAParentHidesTheChildCollidersAndStopsItsBody) {
     Object& group = make("Group", {0, 0, 0});
     Object& coin = box("Coin", {0, 10, 0}, vec3(1), &group);
-    add<Body>(coin);
+    coin.add<Body>();
     Object& zone = box("Zone", {1.5f, 10, 0}, vec3(2));  // its face meets the coin's at x = 0.5
     zone.get<BoxCollider>()->is_trigger = true;
     ContactRecorder& seen = recorder(zone);
@@ -421,8 +469,8 @@ TEST_F(PhysicsTest, ClearForgetsEveryColliderAndEveryContact) {
 TEST_F(PhysicsTest, TemplateObjectsNeverTakePart) {
     Object& marker = box("Marker", {0, 0, 0});
     Object* coin = world.new_object("CoinTemplate", nullptr, false);
-    add<BoxCollider>(*coin);
-    add<Body>(*coin).kinematic = true;
+    coin->add<BoxCollider>();
+    coin->add<Body>().kinematic = true;
     PhysicsWorld own;
     for (Object* object : {&marker, coin})
         for (const auto& component : object->components()) own.add(*component);
@@ -505,7 +553,7 @@ TEST_F(PhysicsTest, RayHitsTheNearestShownColliderWithinReach) {
 TEST_F(PhysicsTest, RayMeetsSpheresAsSpheresThroughTheirTransform) {
     Object& ball = make("Ball", {0, 0, 10});
     ball.set_local_scale({1, 2, 0.5f});
-    add<SphereCollider>(ball).center = {0, 0, -1};  // centre at z = 9.5 (scaled by 0.5)
+    ball.add<SphereCollider>().center = {0, 0, -1};  // centre at z = 9.5 (scaled by 0.5)
     RaycastHit hit;
 
     ASSERT_TRUE(world.physics().raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit));
@@ -531,7 +579,7 @@ TEST_F(PhysicsTest, BoxBoundsGoAroundTheCornersThroughTheWholeTransform) {
     base.set_local_scale({2, 1, 1});
     Object& arm = make("Arm", {0, 0, 0}, &base);
     arm.set_local_position({1, 0, 0});  // world x = 12
-    auto& collider = add<BoxCollider>(arm);
+    auto& collider = arm.add<BoxCollider>();
     collider.center = {0, 1, 0};
     collider.size = {1, 2, 4};
     vec3 low, high;
@@ -559,7 +607,7 @@ TEST_F(PhysicsTest, BoxBoundsGoAroundTheCornersThroughTheWholeTransform) {
 TEST_F(PhysicsTest, SphereBoundsUseTheLargestScaleWhateverItsSign) {
     Object& ball = make("Ball", {1, 2, 3});
     ball.set_local_scale({-3, 1, 2});
-    auto& sphere = add<SphereCollider>(ball);
+    auto& sphere = ball.add<SphereCollider>();
     sphere.radius = 0.5f;
     sphere.center = {1, 0, 0};  // mirrored to x = 1 - 3
     vec3 low, high;
@@ -570,20 +618,20 @@ TEST_F(PhysicsTest, SphereBoundsUseTheLargestScaleWhateverItsSign) {
 
 TEST_F(PhysicsTest, AttachedBodyIsTheNearestOnTheObjectOrUpItsParents) {
     Object& root = make("Root", {0, 0, 0});
-    Body& root_body = add<Body>(root);
+    Body& root_body = root.add<Body>();
     Object& middle = make("Middle", {0, 0, 0}, &root);
     Object& leaf = make("Leaf", {0, 0, 0}, &middle);
-    auto& leaf_collider = add<BoxCollider>(leaf);
-    auto& root_collider = add<BoxCollider>(root);
+    auto& leaf_collider = leaf.add<BoxCollider>();
+    auto& root_collider = root.add<BoxCollider>();
     Object& loose = make("Loose", {0, 0, 0});
-    auto& loose_collider = add<BoxCollider>(loose);
+    auto& loose_collider = loose.add<BoxCollider>();
 
     EXPECT_EQ(leaf_collider.attached_body(), &root_body);
     EXPECT_EQ(root_collider.attached_body(), &root_body);
     EXPECT_EQ(loose_collider.attached_body(), nullptr);
-    Body& middle_body = add<Body>(middle);
+    Body& middle_body = middle.add<Body>();
     EXPECT_EQ(leaf_collider.attached_body(), &middle_body);
-    Body& own = add<Body>(leaf);
+    Body& own = leaf.add<Body>();
     EXPECT_EQ(leaf_collider.attached_body(), &own);
 }
 
