@@ -38,6 +38,8 @@ private:
     Routine PoisonNum();
     Routine PoisonOPNum();
     Routine PoisonYan();
+    // One poison: `ticks` hits of `damage`, a second apart, once `flag` asks for it.
+    Routine Poisoned(bool& flag, float damage, int ticks);
     void DusecekItem();
 };
 

@@ -1,0 +1,119 @@
+#include "enemies/Turner.h"
+
+#include "battle/EnemyNumber.h"
+#include "battle/GameManager.h"
+#include "battle/StartBut.h"
+#include "platform/fields.h"
+
+namespace sg {
+
+namespace {
+
+// The enemy's speed during the ordinary and the strong slow.
+constexpr float kCrawlSpeed = 0.2f;
+constexpr float kSlowSeconds = 2.0f;
+
+// The direction markers along the path, by object name: the heading and facing they give.
+struct Marker {
+    const char* name;
+    const char* way;
+    float facing;
+};
+constexpr Marker kMarkers[] = {
+    {"right1", "forward", 0},  {"back1", "left", 270}, {"for2", "forward", 0}, {"right2", "right", 90},
+    {"back2", "back", 180},    {"back3", "left", 270},
+};
+
+}  // namespace
+
+void Turner::on_first_frame() {
+    // the spawner set the wave's speed right after the spawn: that is the enemy's own speed
+    tempSpeed = speed;
+    // the enemy's own child: an older enemy of an earlier wave may still carry the same name
+    slowEffect = object().find_child("SnowEffect");
+    if (Object* button = scene().find("StartButton")) sta = button->get<StartBut>();
+    if (Object* manager = scene().find("GameManager")) gameManager = manager->get<GameManager>();
+    ses = get<SoundSource>();
+    way = "forward";
+    object().set_euler_angles(vec3(0, 0, 0));
+}
+
+void Turner::on_frame() {
+    if (ses && gameManager) ses->set_mute(!gameManager->gameSound);
+    // enemies wait for the first wave start, except the tutorial's, which walk at once
+    if ((sta && sta->start) || scene().find("TutorialManager") != nullptr) Way();
+    start_routine(SlowNum());
+}
+
+void Turner::Way() {
+    vec3 direction(0);
+    if (way == "forward") direction = vec3(0, 0, 1);
+    else if (way == "right") direction = vec3(1, 0, 0);
+    else if (way == "back") direction = vec3(0, 0, -1);
+    else if (way == "left") direction = vec3(-1, 0, 0);
+    else return;  // "stop", or a word no marker gives: stand still
+    object().translate(direction * (scene().time().delta() * speed));
+}
+
+void Turner::on_collision_enter(Object& other) {
+    const std::string& marker = other.name();
+    if (marker == "for1") {
+        // the first corner: the step is taken before the turn shows
+        way = "right";
+        Way();
+        object().set_euler_angles(vec3(0, 90, 0));
+        return;
+    }
+    for (const Marker& entry : kMarkers) {
+        if (marker != entry.name) continue;
+        object().set_euler_angles(vec3(0, entry.facing, 0));
+        way = entry.way;
+        Way();
+        return;
+    }
+}
+
+Routine Turner::SlowNum() {
+    if (Slow) {
+        if (slowEffect) slowEffect->set_active(true);
+        Slow = false;
+        speed = kCrawlSpeed;
+        co_await wait_seconds(kSlowSeconds);
+        // the ordinary slow leaves the enemy a little slower for good
+        speed = tempSpeed - 0.2f;
+        if (slowEffect) slowEffect->set_active(false);
+    } else if (SlowOP) {
+        if (slowEffect) slowEffect->set_active(true);
+        SlowOP = false;
+        speed = kCrawlSpeed;
+        co_await wait_seconds(kSlowSeconds);
+        speed = tempSpeed;
+        if (slowEffect) slowEffect->set_active(false);
+    } else if (Slowyan) {
+        if (slowEffect) slowEffect->set_active(true);
+        Slowyan = false;
+        speed = tempSpeed * 0.5f;
+        co_await wait_seconds(kSlowSeconds);
+        speed = tempSpeed;
+        if (slowEffect) slowEffect->set_active(false);
+    }
+}
+
+void Turner::describe(Fields<Turner>& f) {
+    f.field("sta", &Turner::sta);
+    f.field("way", &Turner::way);
+    f.field("speed", &Turner::speed);
+    f.field("carpti", &Turner::carpti);
+    f.field("Slow", &Turner::Slow);
+    f.field("SlowOP", &Turner::SlowOP);
+    f.field("Slowyan", &Turner::Slowyan);
+    f.field("tempSpeed", &Turner::tempSpeed);
+    f.field("slowEffect", &Turner::slowEffect);
+    f.field("enemyNumber", &Turner::enemyNumber);
+    f.field("ses", &Turner::ses);
+    f.field("gameManager", &Turner::gameManager);
+}
+
+SG_COMPONENT(Turner)
+
+}  // namespace sg
