@@ -106,3 +106,47 @@ TEST_F(BattleFlow, ThePlayButtonLoadsTheBattleBehindAMovingBar) {
 
 }  // namespace
 }  // namespace sg::e2e
+
+namespace sg::e2e {
+namespace {
+
+struct StoredValues {
+    int wave;
+    int tower_health;
+};
+
+class OddSaves : public GameRun, public ::testing::WithParamInterface<StoredValues> {};
+
+// Whatever integers a save holds, the battle loads, a wave start is taken and the game runs on.
+TEST_P(OddSaves, AnyStoredIntegerKeepsTheBattleRunning) {
+    StoredValues values = GetParam();
+    prepare_save([&](Store& store) {
+        store.set_int("WaweNumber", values.wave);
+        store.set_int("TowerHealth", values.tower_health);
+    });
+    ASSERT_EQ(run("--scene 1 --seconds 8", "0.5 press Canvas/StartBut\n8 dump end.json\n"), 0) << errors;
+    Dump end = dump("end.json");
+    EXPECT_EQ(end.json["scene"], 1);
+    EXPECT_EQ(end.field("Finish", "TowerHealth", "towerHealth"), values.tower_health);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OddSaves,
+                         ::testing::Values(StoredValues{0, 100}, StoredValues{-1, 100}, StoredValues{-2147483647 - 1, 0},
+                                           StoredValues{2147483647, 2147483647}, StoredValues{24, 100},
+                                           StoredValues{28, 100}, StoredValues{41, 100}, StoredValues{5000, -50},
+                                           StoredValues{23, 150}));
+
+TEST_F(BattleFlow, AWaveStartThatSpawnsNothingLeavesTheStartButtonToPressAgain) {
+    prepare_save([](Store& store) { store.set_int("WaweNumber", 28); });  // kind 5, but not wave 5
+    ASSERT_EQ(run("--scene 1 --seconds 3", "0.5 press Canvas/StartBut\n1 dump nothing.json\n1.5 press Canvas/StartBut\n2 dump next.json\n"), 0)
+        << errors;
+    Dump nothing = dump("nothing.json");
+    EXPECT_TRUE(nothing.shown("Canvas/StartBut"));
+    EXPECT_EQ(nothing.field("GameManager/EnemyScript", "EnemyNumber", "enemNum"), 0);
+    Dump next = dump("next.json");
+    EXPECT_FALSE(next.shown("Canvas/StartBut")) << "wave 29 (kind 6) spawns";
+    EXPECT_EQ(next.field("GameManager/EnemyScript", "EnemyNumber", "enemNum"), 15);
+}
+
+}  // namespace
+}  // namespace sg::e2e
