@@ -12,6 +12,7 @@
 #include "enemies/Turner.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "tests/battle/EnemyTemplate.h"
 #include "tests/engine/TestWorld.h"
 
 namespace sg::testing {
@@ -21,21 +22,11 @@ constexpr int kIntMax = std::numeric_limits<int>::max();
 
 // The enemy template: children "0" to "25" (the 23 looks hidden; the boss attachments 24 and 25
 // one unit above the enemy), the hidden effects, the enemy's components, a body and a collider.
-std::string enemy_template() {
-    std::string children;
-    for (int i = 0; i < 26; ++i)
-        children += R"js({"name": ")js" + std::to_string(i) + R"js(", "position": [0, 1, 0], "active": )js" +
-                    (i <= 22 ? "false" : "true") + "},";
-    children += R"js({"name": "SnowEffect", "active": false}, {"name": "PoisonEffect", "active": false})js";
-    return R"js({"name": "Enemy", "tag": "Enemy", "components": [{"Turner": {}}, {"EnemyHealth": {}},
-        {"Body": {"kinematic": true, "use_gravity": false}}, {"BoxCollider": {}}], "children": [)js" +
-           children + "]}";
-}
 
 std::string spawner_scene() {
     return R"js({"objects": [
         {"name": "Prefabs", "active": false, "children": [)js" +
-           enemy_template() + R"js(]},
+           enemy_template(/*children_at_height=*/true) + R"js(]},
         {"name": "AllEnemies"},
         {"name": "Canvas", "components": [{"Canvas": {}}], "children": [
             {"name": "WaveNumber", "components": [{"Label": {"text": "-"}}]}]},

@@ -15,6 +15,7 @@
 #include "enemies/Turner.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "tests/battle/EnemyTemplate.h"
 #include "tests/engine/TestWorld.h"
 
 namespace sg::testing {
@@ -22,15 +23,6 @@ namespace {
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
 
-std::string enemy_template() {
-    std::string children;
-    for (int i = 0; i < 26; ++i)
-        children += R"js({"name": ")js" + std::to_string(i) + R"js(", "active": )js" + (i <= 22 ? "false" : "true") + "},";
-    children += R"js({"name": "SnowEffect", "active": false}, {"name": "PoisonEffect", "active": false})js";
-    return R"js({"name": "Enemy", "tag": "Enemy", "components": [{"Turner": {}}, {"EnemyHealth": {}},
-        {"Body": {"kinematic": true, "use_gravity": false}}, {"BoxCollider": {}}], "children": [)js" +
-           children + "]}";
-}
 
 enum class TutorialObject { none, shown, hidden };
 
