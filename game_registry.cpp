@@ -13,7 +13,24 @@
 #include "enemies/ItemCreator.h"
 #include "enemies/TowerHealth.h"
 #include "enemies/Turner.h"
+#include "economy/BuyAndSell.h"
+#include "economy/BuyTower.h"
+#include "economy/ChangeColor.h"
+#include "economy/HitPoint.h"
+#include "economy/Money.h"
+#include "economy/SelectCone.h"
+#include "enemies/GoldArranger.h"
+#include "menu/AudioManager.h"
+#include "menu/LightController.h"
 #include "menu/MenuLoad.h"
+#include "menu/Music.h"
+#include "towers/Bullet.h"
+#include "towers/EffectOfElectric.h"
+#include "towers/Electric.h"
+#include "towers/KuleHit.h"
+#include "towers/MultipleTower.h"
+#include "towers/Thunder.h"
+#include "towers/TowerManager.h"
 
 namespace sg {
 
@@ -31,8 +48,27 @@ void register_game_components(Registry& registry) {
     registry.add<HealthBar>();
     registry.add<TowerHealth>();
     registry.add<ItemCreator>();
-    // menu
+    registry.add<GoldArranger>();
+    // towers and combat
+    registry.add<KuleHit>();
+    registry.add<Bullet>();
+    registry.add<MultipleTower>();
+    registry.add<Electric>();
+    registry.add<Thunder>();
+    registry.add<EffectOfElectric>();
+    registry.add<TowerManager>();
+    // economy and building
+    registry.add<Money>();
+    registry.add<BuyTower>();
+    registry.add<BuyAndSell>();
+    registry.add<ChangeColor>();
+    registry.add<SelectCone>();
+    registry.add<HitPoint>();
+    // menu, music and the light
     registry.add<MenuLoad>();
+    registry.add<Music>();
+    registry.add<LightController>();
+    registry.add<AudioManager>();
 }
 
 }  // namespace sg

@@ -55,9 +55,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
 
     CLI::App app("Spireguard, a tower-defence game.", "spireguard");
     app.allow_extras();
-    std::string scene, frames, seconds, seed, store, size, frame_time, script, dump, assets;
+    std::string scene, frames, seconds, seed, store, size, frame_time, script, dump, assets, screenshot;
 
-    app.add_flag("--headless", options.headless, "Run without a window (the only front end for now)");
+    app.add_flag("--headless", options.headless, "Run without a window (the default is a window)");
     app.add_option("--scene", scene, "Scene number to start in (default 0)")->type_name("N");
     CLI::Option* frames_flag =
         app.add_option("--frames", frames, "Run this many frames, then stop (or give --seconds)")->type_name("N");
@@ -68,11 +68,14 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         app.add_option("--store", store, "Save file (default " + default_store_path().string() + ")")->type_name("PATH");
     CLI::Option* memory_flag =
         app.add_flag("--memory-store", options.memory_store, "Keep the save in memory only (instead of --store)");
-    app.add_option("--size", size, "Virtual screen size in pixels (default 1280x720)")->type_name("WxH");
+    app.add_option("--size", size, "Screen size in pixels: headless, the virtual screen; windowed, the window (default 1280x720)")->type_name("WxH");
     app.add_option("--frame-time", frame_time, "Seconds per frame (default 1/60)")->type_name("S");
     app.add_option("--script", script, "Play this script of timed actions (see app/Script.h)")->type_name("FILE");
     app.add_option("--dump", dump, "At the end, write the world as JSON to this file")->type_name("FILE");
     app.add_option("--assets", assets, "Assets folder (default " SPIREGUARD_ASSET_DIR ")")->type_name("DIR");
+    app.add_option("--screenshot", screenshot,
+                   "Windowed: after the last frame save the window as a PNG file and stop (works without a display)")
+        ->type_name("FILE");
 
     try {
         app.parse(argc, argv);
@@ -120,6 +123,11 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         options.dump = dump;
     }
     if (*app.get_option("--assets")) options.assets = assets;
+    if (*app.get_option("--screenshot")) {
+        if (screenshot.empty()) throw UsageError("--screenshot: expected a file path, got \"\"");
+        if (options.headless) throw UsageError("--screenshot: a headless run draws nothing; leave out --headless");
+        options.screenshot = screenshot;
+    }
     if (options.seconds && *options.seconds / options.frame_time > 1e15)
         throw UsageError("--seconds: " + in_quotes(seconds) + " is too long a run to count in frames");
     return line;

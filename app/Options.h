@@ -23,6 +23,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dump;
     std::filesystem::path assets = SPIREGUARD_ASSET_DIR;
+    // Windowed runs only: after the last frame, save the window's picture as PNG here and stop.
+    std::optional<std::filesystem::path> screenshot;
 };
 
 // A flag or value the binary cannot use. what() names it: "--size: expected WxH such as

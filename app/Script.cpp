@@ -218,9 +218,12 @@ Script parse_script(const std::string& text) {
 }
 
 std::span<const ScriptAction> ScriptCursor::take_due(std::uint64_t frames_done, double frame_time) {
+    return take_due_at(static_cast<double>(frames_done) * frame_time, frame_time);
+}
+
+std::span<const ScriptAction> ScriptCursor::take_due_at(double frame_start, double frame_time) {
     // Half a frame of slack, so 0.1 s at 1/60 s frames falls on frame 6 and not on frame 7 for a
     // rounding error.
-    double frame_start = static_cast<double>(frames_done) * frame_time;
     std::size_t first = next_;
     while (next_ < actions_.size() && actions_[next_].time <= frame_start + frame_time / 2) ++next_;
     return std::span(actions_).subspan(first, next_ - first);

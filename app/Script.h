@@ -128,6 +128,9 @@ public:
     // The actions not yet handed out that are due before the frame starting after `frames_done`
     // frames of `frame_time` seconds, in file order.
     std::span<const ScriptAction> take_due(std::uint64_t frames_done, double frame_time);
+    // The same by a run clock that is not a count of fixed frames (a window's real time): the
+    // actions due before a frame starting at `run_time` and lasting about `frame_time`.
+    std::span<const ScriptAction> take_due_at(double run_time, double frame_time);
     bool finished() const { return next_ == actions_.size(); }
     // The actions never handed out (a run cut short).
     std::span<const ScriptAction> rest() const { return std::span(actions_).subspan(next_); }

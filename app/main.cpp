@@ -1,10 +1,10 @@
-// The `spireguard` binary. Only the headless runner exists so far; the window front end will take
-// over the runs without --headless.
+// The `spireguard` binary: a window by default, the headless runner with --headless.
 #include <exception>
 #include <iostream>
 
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "desktop/WindowedRunner.h"
 
 int main(int argc, char** argv) {
     try {
@@ -13,11 +13,8 @@ int main(int argc, char** argv) {
             std::cout << line.help_text;
             return 0;
         }
-        if (!line.options.headless) {
-            std::cerr << "spireguard: the window front end is not built yet; run with --headless\n";
-            return 2;
-        }
-        return sg::run_headless(line.options, std::cerr);
+        if (line.options.headless) return sg::run_headless(line.options, std::cerr);
+        return sg::run_windowed(line.options, std::cerr);
     } catch (const sg::UsageError& usage) {
         std::cerr << "spireguard: " << usage.what() << '\n';
         return 2;

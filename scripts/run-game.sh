@@ -6,8 +6,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPIREGUARD_TESTS=OFF -DSPIREGUARD_BENCH=OFF >/dev/null
 cmake --build "$build" --target spireguard -j "$(nproc)"
-if [[ $# -eq 0 ]]; then
-  # Until the window front end lands the game runs headless: the main menu for ten seconds.
-  set -- --headless --scene 0 --seconds 10
-fi
+# Without arguments: the window on the main menu (scene 0).
 exec "$build/spireguard" "$@"

@@ -9,7 +9,7 @@ import json
 import math
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+ROOT = os.environ.get("SPIREGUARD_ASSETS_OUT") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 
 def obj(name, components=None, children=None, position=None, rotation=None, scale=None, tag=None, active=None):
@@ -152,7 +152,8 @@ def spot_numbers():
 
 
 def spots():
-    return [obj("yol (%d)" % n, [box([1.6, 0.3, 1.6], center=[0, 0.15, 0]), renderer("cylinder", [1, 1, 1, 1], material="mat0")],
+    return [obj("yol (%d)" % n, [box([1.6, 0.3, 1.6], center=[0, 0.15, 0]), renderer("cylinder", [1, 1, 1, 1], material="mat0"),
+                                  {"BuyTower": {}}, {"ChangeColor": {}}],
                 position=[x, 0, z])
             for (x, z), n in zip(SPOTS, spot_numbers())]
 
@@ -207,28 +208,41 @@ def battle_canvas():
     ], anchor=(0, 0.5))
     slots = [obj("Slot%d" % i, [rect((-120 + 60 * i, 30), (50, 50), anchor=(0.5, 0)), {"Image": {"color": [0.2, 0.2, 0.25, 0.9]}}])
              for i in range(5)]
-    slot_bar = obj("Slot", [rect((0, 140), (330, 200), anchor=(0.5, 1), pivot=(0.5, 1)),
+    # the bar sits left of centre so its opener tab, which hangs under the bar's middle, stays off the field
+    slot_bar = obj("Slot", [rect((-180, 140), (330, 200), anchor=(0.5, 1), pivot=(0.5, 1)),
                             {"Image": {"color": [0.1, 0.1, 0.14, 0.85]}}], slots)
-    opener = obj("SlotOpener", [rect((0, -75), (70, 30), anchor=(0.5, 1), pivot=(0.5, 1)), {"Image": {"color": [0.2, 0.25, 0.35, 0.95]}},
+    opener = obj("SlotOpener", [rect((-180, -75), (70, 30), anchor=(0.5, 1), pivot=(0.5, 1)), {"Image": {"color": [0.2, 0.25, 0.35, 0.95]}},
                                 {"Button": {"on_click": [{"target": ref(gm), "operation": "GameManager.hideSeekShop"}]}}],
                  [obj("Arrow", [rect((0, 0), (22, 14)), {"Image": {"color": [1, 1, 1, 1], "raycast_target": False}}])])
-    shop = panel("ShopPanel", (-10, 10), (300, 64), (0.08, 0.1, 0.16, 0.85), [
-        label("Caption", "Shop", (0, 20), (280, 20), font=14),
+    money = "GameManager/MoneyManager"
+    shop_buttons = []
+    for i, (name, text, operation, color) in enumerate([
+            ("Normal", "Normal 500", "Money.ButtonClick", (0.45, 0.45, 0.5, 1)),
+            ("Range", "Range 700", "Money.ButtonClick1", (0.35, 0.4, 0.6, 1)),
+            ("Multi", "Double 900", "Money.ButtonClick2", (0.6, 0.4, 0.3, 1)),
+            ("Tesla", "Tesla 1000", "Money.TeslaButon", (0.35, 0.35, 0.7, 1))]):
+        shop_buttons.append(button(name, text, operation, money, (-105 + 70 * i, -8), (66, 40), color=color, font=12))
+    shop = panel("ShopPanel", (-10, 10), (300, 96), (0.08, 0.1, 0.16, 0.85), [
+        label("Balance", "3500", (-60, 30), (160, 26), font=20, color=(1, 0.85, 0.3, 1)),
+        label("Caption", "gold", (25, 30), (60, 22), font=13),
+        button("Upgrade", "Upgrade", "Money.UpgraButton", money, (95, 30), (90, 26), color=(0.25, 0.6, 0.35, 1), font=14),
+    ] + shop_buttons + [
+        label("NotEnough", "Not Enough Money !!", (0, 64), (280, 28), font=18, color=(1, 0.4, 0.3, 1), active=False),
     ], anchor=(1, 0), pivot=(1, 0))
     return obj("Canvas", [{"Canvas": {"reference_resolution": [800, 480], "match_width_or_height": 0.5}}], [
-        obj("WaveText", [rect((0, -20), (160, 50), anchor=(0.5, 1), pivot=(0.5, 1))], [
-            label("Caption", "Wave", (0, 12), (160, 20), font=14),
-            label("Number", "1", (0, -10), (160, 30), font=26),
+        obj("WaveText", [rect((75, -20), (120, 50), anchor=(0.5, 1), pivot=(0.5, 1))], [
+            label("Caption", "Wave", (0, 12), (120, 20), font=14),
+            label("Number", "1", (0, -10), (120, 30), font=26),
         ]),
-        button("PauseBut", "II", "GameManager.PauseButton", gm, (40, -40), (44, 44), anchor=(0, 1)),
-        button("SpeedBut", ">>", "GameManager.TimeFast", gm, (96, -40), (44, 44), anchor=(0, 1)),
+        button("PauseBut", "II", "GameManager.PauseButton", gm, (40, -105), (44, 44), anchor=(0, 1)),
+        button("SpeedBut", ">>", "GameManager.TimeFast", gm, (96, -105), (44, 44), anchor=(0, 1)),
         tower_health,
         shop,
         properties,
         slot_bar,
         opener,
         label("Warning", "", (0, 60), (400, 36), font=22, color=(1, 0.85, 0.3, 1)),
-        button("StartBut", "Start", "StartBut.BeginButton", "StartButton", (-80, 110), (130, 50), anchor=(1, 0),
+        button("StartBut", "Start", "StartBut.BeginButton", "StartButton", (-85, 150), (130, 50), anchor=(1, 0),
                color=(0.2, 0.6, 0.25, 1), font=24),
         pause_menu,
         game_over,
@@ -295,25 +309,148 @@ def battle_scene():
         home_tower(),
         obj("Place", children=spots()),
         obj("AllEnemies"), obj("AllTowers"), obj("AllItems"),
-        obj("Prefabs", active=False),
+        obj("Prefabs", active=False, children=[bullet_template()]),
+        selection_marker(),
         obj("GameManager", [
             {"GameManager": {"pauseMenu": ref("Canvas/PauseMenu"), "slotOpenerObj": ref("Canvas/SlotOpener"),
                              "ımage": ref("Canvas/SlotOpener/Arrow")}},
             {"Detector": {"allTow": ref("AllTowers"), "targetPos": [None] * 20, "realTargetPos": [[0, 0, 0]] * 20}},
-            {"ItemCreator": {"itemName": []}},
+            {"ItemCreator": {"itemName": [res("Items/" + code) for code in ITEM_CODES],
+                             "audioData": ref("GameManager/Audio Source")}},
         ], [
             obj("EnemyScript", [
                 {"EnemyNumber": {"enemPrefab": res("Enemy"), "allEnem": ref("AllEnemies"),
                                  "waveNummmm": ref("Canvas/WaveText/Number")}},
                 {"SilinecekKod": {"start": ref("Canvas/StartBut"), "buyPanel": ref("Canvas/ShopPanel")}},
             ]),
-            obj("MoneyManager"),
+            obj("MoneyManager", [{"Money": {
+                "tx1": ref("Canvas/ShopPanel/Balance"), "text": ref("Canvas/ShopPanel/NotEnough"),
+                "go1": res("Towers/Normal"), "go2": res("Towers/Range"), "go3": res("Towers/Multi"), "go4": res("Towers/tesla")}}]),
             obj("Audio Source", [{"SoundSource": {"volume": 0.6}}]),
         ]),
         obj("StartButton", [{"StartBut": {"allBullet": res("AllBullets"), "tx": ref("Canvas/StartBut"),
                                           "itemCreate": ref("GameManager")}}]),
         battle_canvas(),
     ]}
+
+
+
+# ---- Towers, projectiles, coins and dropped items -------------------------------------------
+
+# The towers' starting stats, one row a kind. A hit deals Ad (twice on a critical hit, chance
+# (crit + 1) / 100); after each hit a tower pauses 2.05 - As seconds (plus the 0.1 s flight, or the
+# tesla's 0.05 s). Range is the firing radius in world units. Upgrades add Ad +5, As +0.25 and
+# Range +1 per level (the tesla gets no range at level 2).
+#   kind     price  Range   Ad   As     crit   hits/s at level 1   why
+#   Normal    500    6.0    14   1.05   5      0.91               the cheap all-rounder
+#   Range     700    9.0    12   0.85   10     0.77               reaches across two legs of the road
+#   Multi     900    6.5    22   1.00   5      0.87               heavy hits, two barrels for show
+#   tesla    1000    5.0    9    1.75   0      2.50               fast, always the nearest enemy
+TOWER_TUNING = {
+    "Normal": {"Range": 6.0, "Ad": 14, "As": 1.05, "crit": 5},
+    "Range": {"Range": 9.0, "Ad": 12, "As": 0.85, "crit": 10},
+    "Multi": {"Range": 6.5, "Ad": 22, "As": 1.00, "crit": 5},
+    "tesla": {"Range": 5.0, "Ad": 9, "As": 1.75, "crit": 0},
+}
+PROJECTILE_SPEED = 25.0  # world units per second
+
+
+def tower_base(color, height):
+    return [
+        obj("Base", [renderer("cylinder", color)], position=[0, height / 2, 0], scale=[1.1, height, 1.1]),
+        obj("Ring", [renderer("cylinder", [0.25, 0.25, 0.3, 1])], position=[0, 0.05, 0], scale=[1.4, 0.1, 1.4]),
+        obj("LevelGlow", [{"ParticleEffect": {"start_color": [1, 1, 1, 1], "rate": 6, "speed": 0.3, "size": 0.12,
+                                              "lifetime": 1.2}}], position=[0, 0.2, 0]),
+    ]
+
+
+def tower_template(tag):
+    stats = TOWER_TUNING[tag]
+    common = [{"TowerManager": {}}, {"HitPoint": {}}, {"SoundSource": {"clip": "sounds/zap" if tag == "tesla" else "sounds/shot",
+                                                                      "volume": 0.5}},
+              {"Animator": {"animation": "build"}}, box([1.2, 1.6, 1.2], center=[0, 0.8, 0])]
+    if tag in ("Normal", "Range"):
+        height = 1.0 if tag == "Normal" else 1.5
+        color = [0.55, 0.55, 0.6, 1] if tag == "Normal" else [0.45, 0.5, 0.62, 1]
+        barrel = 0.7 if tag == "Normal" else 1.1
+        top = obj("Top", [renderer("box", [0.35, 0.38, 0.45, 1])], [
+            obj("Barrel", [renderer("cylinder", [0.2, 0.2, 0.22, 1])], position=[0, 0, barrel / 2], rotation=[90, 0, 0],
+                scale=[0.16, barrel, 0.16]),
+            obj("Muzzle", position=[0, 0, barrel]),
+        ], position=[0, height + 0.2, 0], scale=[1, 1, 1])
+        firing = {"KuleHit": dict(stats, PlatformUst=ref("Top"), bulletStart=ref("Top/Muzzle"),
+                                  healthBarChoosen=ref("Marker"))}
+        children = tower_base(color, height) + [top, obj("Marker", [renderer("box", [0.9, 0.8, 0.2, 1])],
+                                                         position=[0, 0.02, 0.7], scale=[0.3, 0.02, 0.1])]
+    elif tag == "Multi":
+        height = 1.1
+        # the two-barrel top turns 90 degrees past its target, so its barrels lie along its -x
+        top = obj("Top", [renderer("box", [0.5, 0.32, 0.3, 1])], [
+            obj("Barrel1", [renderer("cylinder", [0.2, 0.2, 0.22, 1])], position=[-0.35, 0, 0.18], rotation=[0, 0, 90],
+                scale=[0.14, 0.7, 0.14]),
+            obj("Barrel2", [renderer("cylinder", [0.2, 0.2, 0.22, 1])], position=[-0.35, 0, -0.18], rotation=[0, 0, 90],
+                scale=[0.14, 0.7, 0.14]),
+            obj("Muzzle1", position=[-0.7, 0, 0.18]),
+            obj("Muzzle2", position=[-0.7, 0, -0.18]),
+        ], position=[0, height + 0.2, 0])
+        firing = {"MultipleTower": dict(stats, PlatformUst=ref("Top"), bulletStart1=ref("Top/Muzzle1"),
+                                        bulletStart2=ref("Top/Muzzle2"))}
+        children = tower_base([0.62, 0.45, 0.35, 1], height) + [top]
+    else:
+        height = 1.3
+        emitter = obj("Emitter", [renderer("sphere", [0.6, 0.8, 1, 1])], [
+            obj("Prong", [renderer("cone", [0.75, 0.85, 1, 1])], position=[-0.3, 0, 0], rotation=[0, 0, 90],
+                scale=[0.15, 0.3, 0.15]),
+        ], position=[0, height + 0.55, 0], scale=[0.5, 0.5, 0.5])
+        firing = {"Electric": dict(stats, transformPointA=ref("Emitter"))}
+        children = tower_base([0.4, 0.42, 0.55, 1], height) + [
+            obj("Coil", [renderer("cylinder", [0.75, 0.55, 0.2, 1])], position=[0, height + 0.15, 0], scale=[0.5, 0.4, 0.5]),
+            emitter]
+        common.append({"LineStrip": {"material": "lightning", "start_width": 0.12, "end_width": 0.06, "enabled": False}})
+    return {"object": obj(tag, [firing] + common, children, tag=tag)}
+
+
+def bullet_template():
+    return obj("Bullet", [{"Bullet": {"speed": PROJECTILE_SPEED}}, renderer("sphere", [1, 0.9, 0.3, 1])],
+               scale=[0.18, 0.18, 0.18])
+
+
+def coin_template():
+    return {"object": obj("coin", [
+        {"Body": {"mass": 0.2}}, {"SphereCollider": {"radius": 0.2, "is_trigger": True}},
+        {"GoldArranger": {}}, {"SoundSource": {"clip": "sounds/coin", "volume": 0.5}},
+        renderer("cylinder", [1, 0.82, 0.15, 1]),
+    ], scale=[0.35, 0.06, 0.35], rotation=[90, 0, 0])}
+
+
+# The drop table's three bands: basic items (85 %), pair items (10 %), OP items (5 %).
+ITEM_BANDS = [["ad", "as", "critical", "poison", "slow"],
+              ["ad+as", "ad+crit", "ad+poison", "ad+slow", "as+crit", "as+poison", "as+slow", "poison+crit",
+               "poison+slow", "slow+crit"],
+              ["adOP", "asOP", "critOP", "poisonOP", "slowOP"]]
+ITEM_CODES = [code for band in ITEM_BANDS for code in band]
+
+
+def item_template(code):
+    # a small crate showing the item's picture, falling where it drops and resting on the ground
+    return {"object": obj(code, [
+        {"Body": {"mass": 0.5}}, box([0.45, 0.45, 0.45], center=[0, 0.225, 0]),
+        renderer("box", [1, 1, 1, 1], material="Items/" + code),
+    ], scale=[1, 1, 1])}
+
+
+def selection_marker():
+    return obj("SelectionMarker", [{"SelectCone": {}}, renderer("cone", [1, 0.85, 0.2, 1])], position=[0, -10, 0],
+               rotation=[180, 0, 0], scale=[0.45, 0.6, 0.45])
+
+
+def write_tower_resources():
+    for tag in TOWER_TUNING:
+        write("resources/Towers/%s.template.json" % tag, tower_template(tag))
+    write("resources/coin.template.json", coin_template())
+    for code in ITEM_CODES:
+        write("resources/Items/%s.template.json" % code, item_template(code))
+        write("resources/Items/%s.material.json" % code, {"color": [1, 1, 1, 1], "texture": "ITEM/" + code})
 
 
 # ---- The main menu -------------------------------------------------------------------------
@@ -369,4 +506,5 @@ if __name__ == "__main__":
     write("resources/Enemy.template.json", enemy_template())
     write("resources/AllBullets.template.json", {"object": obj("AllBullets")})
     write("resources/mat0.material.json", {"color": [0.78, 0.78, 0.74, 1]})
+    write_tower_resources()
     write("resources/Selector.material.json", {"color": [0.35, 0.85, 1.0, 1]})

@@ -46,12 +46,12 @@ TEST_F(BattleFlow, TenArrivalsEndTheBattleAndTheRestartClearsExactlyTheBattlesPr
         store.set_int("Tutorial", 1);
         store.set_string("Slot0", "ad(Clone)");
         store.set_string("Slot4", "slowOP(Clone)");
-        store.set_int("availableyol (184)", 1);
+        store.set_int("availableyol (184)", 0);  // free spots, so no tower stops the wave
         store.set_int("TowerTypeyol (184)", 2);
         store.set_int("Levelyol (184)", 3);
         store.set_string("Item0yol (184)", "ad+crit");
         store.set_string("Item2yol (184)", "poison");
-        store.set_int("availableyol (171)", 1);
+        store.set_int("availableyol (171)", 0);
         store.set_int("Levelyol (171)", 2);
     });
     ASSERT_EQ(run("--scene 1 --seconds 125", "0.5 press Canvas/StartBut\n120 dump over.json\n121 press Canvas/GameOver/Restart\n123 dump menu.json\n"), 0)

@@ -1,0 +1,28 @@
+#pragma once
+// What every front end of the binary does before its first frame: read the script, check the
+// assets folder and turn the command line into the engine's options.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Script.h"
+#include "engine/Engine.h"
+
+namespace sg {
+
+// Ends the run with exit code 2; the message names the flag or the script line at fault.
+struct RunFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string in_quotes(const std::string& text);
+std::string seconds_text(double seconds);
+
+// Throws RunFailure for a file that cannot be read or a line that does not parse.
+Script load_script(const std::filesystem::path& file);
+// Throws RunFailure when the assets folder is missing.
+void check_assets_folder(const std::filesystem::path& assets);
+EngineOptions engine_options_for(const RunOptions& options);
+
+}  // namespace sg

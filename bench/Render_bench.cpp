@@ -1,0 +1,151 @@
+// Drawing a full battle offscreen at 1280 x 720 (Mesa's llvmpipe where there is no GPU): frames a
+// second, draw calls a frame and allocations a frame; and the time from nothing to the first drawn
+// menu frame.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "desktop/GlRenderer.h"
+#include "desktop/Window.h"
+#include "engine/Engine.h"
+#include "game_registry.h"
+#include "platform/rendering.h"
+
+namespace sg::bench {
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+void draw_offscreen() {
+    // the benchmark measures the renderer, not a display's vsync
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+Object* shape(World& world, const char* name, const char* mesh, vec4 colour, vec3 position, vec3 scale, Object* parent) {
+    Object* object = world.create(name, parent);
+    object->set_local_position(position);
+    object->set_local_scale(scale);
+    Renderer& renderer = object->add<Renderer>();
+    renderer.mesh = mesh;
+    renderer.color = colour;
+    return object;
+}
+
+// The battle scene with 100 enemies on the road, 40 towers on the grass and 300 falling sparks.
+struct FullBattle {
+    FullBattle() {
+        options.memory_store = true;
+        options.messages = &messages;
+        options.screen_size = vec2(kWidth, kHeight);
+        engine = std::make_unique<Engine>(options, register_game_components);
+        engine->start(1);
+        engine->frame();
+        World& world = engine->world();
+        Object* enemy = world.resources().load_template("Enemy");
+        Object* enemies = world.find("AllEnemies");
+        for (int i = 0; i < 100; ++i) {
+            // along the first legs of the road, two abreast
+            vec3 at(1.52f + (i % 2) * 0.6f, 0, 101.6f + static_cast<float>(i / 2) * 0.35f);
+            Object* spawned = world.spawn(*enemy, at, quat(1, 0, 0, 0), enemies);
+            if (Object* look = spawned->find_child(std::to_string(i % 23))) look->set_active(true);
+        }
+        for (int i = 0; i < 40; ++i) {
+            Object* tower = world.create("Tower");
+            tower->set_position(vec3(-6.0f + static_cast<float>(i % 10) * 3.0f, 0, 98.0f + static_cast<float>(i / 10) * 7.0f));
+            shape(world, "Base", "cylinder", {0.5f, 0.5f, 0.55f, 1}, {0, 0.6f, 0}, {1, 1.2f, 1}, tower);
+            shape(world, "Top", "cone", {0.2f, 0.3f, 0.8f, 1}, {0, 1.6f, 0}, {1.2f, 0.8f, 1.2f}, tower);
+            shape(world, "Gun", "box", {0.2f, 0.2f, 0.2f, 1}, {0, 1.3f, 0.5f}, {0.2f, 0.2f, 0.8f}, tower);
+        }
+        for (int i = 0; i < 300; ++i) {
+            Object* spark = shape(world, "Falling", "sphere", {1, 0.6f, 0.2f, 1},
+                                  {-8.0f + static_cast<float>(i % 30) * 1.2f, 2.0f + static_cast<float>(i % 7),
+                                   96.0f + static_cast<float>(i / 30) * 3.0f},
+                                  vec3(0.2f), nullptr);
+            ParticleEffect& effect = spark->add<ParticleEffect>();
+            effect.rate = 25;
+            effect.lifetime = 0.6f;
+            effect.speed = 0.5f;
+            effect.size = 0.1f;
+            effect.start_color = {1, 0.8f, 0.3f, 1};
+            effect.play();
+            falling.push_back(spark);
+        }
+        engine->frame();  // the world's frame time stays at 1/60 s for the particles
+    }
+    void fall() {
+        for (Object* spark : falling) {
+            vec3 p = spark->position();
+            p.y = p.y < 0.2f ? 8.0f : p.y - 0.05f;
+            spark->set_position(p);
+        }
+    }
+    std::ostringstream messages;
+    EngineOptions options;
+    std::unique_ptr<Engine> engine;
+    std::vector<Object*> falling;
+};
+
+void BM_RenderFullBattle(benchmark::State& state) {
+    draw_offscreen();
+    desktop::SdlVideo video;
+    desktop::Window window("bench", kWidth, kHeight, false);
+    std::ostringstream warnings;
+    desktop::GlRenderer renderer(warnings);
+    desktop::OffscreenTarget target(kWidth, kHeight);
+    FullBattle battle;
+    const vec2 screen(kWidth, kHeight);
+    desktop::FrameStats stats;
+    // warm: particles reach their steady count, buffers their size, label textures their cache
+    for (int i = 0; i < 90; ++i) {
+        battle.fall();
+        target.bind();
+        stats = renderer.render(battle.engine->world(), screen, std::nullopt);
+    }
+    glFinish();
+    const std::uint64_t before = allocations();
+    for (auto _ : state) {
+        battle.fall();
+        target.bind();
+        stats = renderer.render(battle.engine->world(), screen, std::nullopt);
+        glFinish();  // the frame is drawn, not only queued
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = static_cast<double>(stats.draw_calls);
+    state.counters["instances"] = static_cast<double>(stats.mesh_instances);
+    state.counters["particles"] = static_cast<double>(stats.particles);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RenderFullBattle)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// From no window to the first menu frame drawn: the window and GL context, the scene checks, the
+// shaders, the font and the first frame.
+void BM_StartToFirstMenuFrame(benchmark::State& state) {
+    draw_offscreen();
+    for (auto _ : state) {
+        desktop::SdlVideo video;
+        desktop::Window window("bench", kWidth, kHeight, false);
+        std::ostringstream messages;
+        EngineOptions options;
+        options.memory_store = true;
+        options.messages = &messages;
+        options.screen_size = vec2(kWidth, kHeight);
+        Engine engine(options, register_game_components);
+        desktop::GlRenderer renderer(messages);
+        engine.start(0);
+        engine.frame();
+        renderer.render(engine.world(), vec2(kWidth, kHeight), std::nullopt);
+        glFinish();
+    }
+}
+BENCHMARK(BM_StartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+}  // namespace sg::bench

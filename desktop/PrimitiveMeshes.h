@@ -1,0 +1,34 @@
+#pragma once
+// The primitive meshes a Renderer names, as vertex data built once at start-up. Each fits the unit
+// cube centred on the origin (the scenes scale a cylinder by its height, so it is 1 tall, not 2),
+// with outward normals and counter-clockwise front faces.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace sg::desktop {
+
+enum class Primitive : std::uint8_t { box, cylinder, cone, sphere, plane, quad, count };
+
+struct MeshVertex {
+    vec3 position;
+    vec3 normal;
+    vec2 uv;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint16_t> indices;  // triangles
+};
+
+// "box", "cylinder", "cone", "sphere", "plane"; anything else has no primitive.
+std::optional<Primitive> primitive_named(std::string_view name);
+
+// plane: 1 x 1 in x and z, facing +y. quad: 1 x 1 in x and y, facing -z (towards a camera looking
+// along +z), for billboards.
+MeshData build_primitive(Primitive primitive);
+
+}  // namespace sg::desktop

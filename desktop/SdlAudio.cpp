@@ -1,0 +1,158 @@
+#include "desktop/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <cmath>
+#include <ostream>
+
+namespace sg {
+
+namespace {
+
+// Raised when a channel stops: by the mixer's audio thread when a clip plays out, or on the game's
+// thread inside Mix_HaltChannel. The mixer takes one plain callback for the whole process, so the
+// flags live here rather than in the object; there is one SdlAudio at a time, as there is one mixer.
+std::array<std::atomic<bool>, SdlAudio::kChannels> g_finished;
+static_assert(std::atomic<bool>::is_always_lock_free, "the audio thread must never wait on a lock");
+
+void SDLCALL channel_finished(int channel) {
+    // nothing else may happen here: the audio thread holds the device while it calls
+    if (channel >= 0 && channel < SdlAudio::kChannels) g_finished[static_cast<std::size_t>(channel)].store(true);
+}
+
+int mixer_volume(float volume) {
+    if (!(volume > 0)) return 0;  // also a NaN from a bad scene value
+    if (volume >= 1) return MIX_MAX_VOLUME;
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+void SdlAudio::FreeChunk::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+
+SdlAudio::SdlAudio(std::ostream& messages) : messages_(messages), silent_clock_(std::chrono::steady_clock::now()) {
+    for (auto& finished : g_finished) finished.store(true);
+    // the front end's own SDL_Init leaves audio out; the subsystem counts its users, so this pairs
+    // with the quit in the destructor whatever else started SDL
+    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (subsystem_) open_ = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 1024) == 0;
+    if (!open_) {
+        messages_ << "sound: no audio device (" << SDL_GetError() << "); the game runs silent\n";
+        return;
+    }
+    Mix_AllocateChannels(kChannels);
+    Mix_ChannelFinished(channel_finished);
+}
+
+SdlAudio::~SdlAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_ChannelFinished(nullptr);
+        chunks_.clear();
+        Mix_CloseAudio();
+    }
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+VoiceId SdlAudio::play(const AudioClip& clip, float volume, bool loop) {
+    if (!open_) {
+        catch_up();
+        return silent_.play(clip, volume, loop);
+    }
+    Mix_Chunk* chunk = chunk_of(clip);
+    if (!chunk) return 0;
+    const int channel = free_channel();
+    if (channel < 0) return 0;  // every channel holds a looping voice: the music wins over one more shot
+    const auto slot = static_cast<std::size_t>(channel);
+    // a voice still on the channel is the oldest one, taken over; its finish is reported inside the
+    // halt, so the flag lowered next belongs to the new voice alone
+    if (channels_[slot].voice != 0) Mix_HaltChannel(channel);
+    g_finished[slot].store(false);
+    Mix_Volume(channel, mixer_volume(volume));  // before the first sample
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        g_finished[slot].store(true);
+        channels_[slot] = Channel{};
+        return 0;
+    }
+    const VoiceId id = next_voice();
+    channels_[slot] = Channel{id, loop, ++plays_};
+    return id;
+}
+
+void SdlAudio::set_volume(VoiceId voice, float volume) {
+    if (!open_) {
+        silent_.set_volume(voice, volume);
+        return;
+    }
+    if (playing(voice)) Mix_Volume(channel_of(voice), mixer_volume(volume));
+}
+
+void SdlAudio::stop(VoiceId voice) {
+    if (!open_) {
+        silent_.stop(voice);
+        return;
+    }
+    const int channel = channel_of(voice);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    channels_[static_cast<std::size_t>(channel)].voice = 0;
+}
+
+bool SdlAudio::playing(VoiceId voice) const {
+    if (!open_) {
+        catch_up();
+        return silent_.playing(voice);
+    }
+    const int channel = channel_of(voice);
+    return channel >= 0 && !g_finished[static_cast<std::size_t>(channel)].load();
+}
+
+std::optional<float> SdlAudio::volume(VoiceId voice) const {
+    if (!open_) return silent_.volume(voice);
+    if (!playing(voice)) return std::nullopt;
+    return static_cast<float>(Mix_Volume(channel_of(voice), -1)) / MIX_MAX_VOLUME;
+}
+
+Mix_Chunk* SdlAudio::chunk_of(const AudioClip& clip) {
+    if (auto found = chunks_.find(clip.file); found != chunks_.end()) return found->second.get();
+    Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
+    // a file that does not load is said once and then stays silent, like a missing picture
+    if (!chunk) messages_ << "sound: cannot play " << clip.file << " (" << Mix_GetError() << ")\n";
+    chunks_.emplace(clip.file, std::unique_ptr<Mix_Chunk, FreeChunk>(chunk));
+    return chunk;
+}
+
+int SdlAudio::channel_of(VoiceId voice) const {
+    if (voice == 0) return -1;
+    for (int channel = 0; channel < kChannels; ++channel)
+        if (channels_[static_cast<std::size_t>(channel)].voice == voice) return channel;
+    return -1;
+}
+
+int SdlAudio::free_channel() const {
+    int oldest = -1;
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const Channel& entry = channels_[static_cast<std::size_t>(channel)];
+        if (entry.voice == 0 || g_finished[static_cast<std::size_t>(channel)].load()) return channel;
+        if (!entry.loop && (oldest < 0 || entry.started < channels_[static_cast<std::size_t>(oldest)].started))
+            oldest = channel;
+    }
+    return oldest;
+}
+
+VoiceId SdlAudio::next_voice() {
+    const VoiceId id = next_id_++;
+    if (next_id_ == 0) next_id_ = 1;  // 0 means no voice
+    return id;
+}
+
+void SdlAudio::catch_up() const {
+    // the silent timing runs on the real clock, as the headless backend's does
+    const auto now = std::chrono::steady_clock::now();
+    silent_.advance(std::chrono::duration<double>(now - silent_clock_).count());
+    silent_clock_ = now;
+}
+
+}  // namespace sg

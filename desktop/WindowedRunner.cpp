@@ -1,0 +1,213 @@
+#include "desktop/WindowedRunner.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "app/Dump.h"
+#include "app/FixedStepRun.h"
+#include "app/RunSetup.h"
+#include "app/ScriptPlayer.h"
+#include "desktop/DesktopApplication.h"
+#include "desktop/DisplayChoice.h"
+#include "desktop/FramePacer.h"
+#include "desktop/GlRenderer.h"
+#include "desktop/InputMapper.h"
+#include "desktop/SdlAudio.h"
+#include "desktop/Window.h"
+#include "engine/Engine.h"
+#include "engine/SceneFile.h"
+#include "game_registry.h"
+
+namespace sg {
+
+namespace {
+
+using namespace desktop;
+
+bool is_fullscreen_key(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return false;
+    if (key.keysym.scancode == SDL_SCANCODE_F11) return true;
+    const bool enter = key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
+    return enter && (key.keysym.mod & KMOD_ALT);
+}
+
+class WindowedRun {
+public:
+    WindowedRun(const RunOptions& options, std::ostream& errors, Engine& engine, DesktopApplication& application,
+                Window& window, GlRenderer& renderer)
+        : options_(options),
+          errors_(errors),
+          engine_(engine),
+          world_(engine.world()),
+          application_(application),
+          window_(window),
+          renderer_(renderer) {}
+
+    // The screenshot run: fixed frames, each drawn into a picture of its own, the last one saved.
+    void screenshot(const Script& script) {
+        const WindowSize size = window_.size();
+        OffscreenTarget target(size.pixel_width, size.pixel_height);
+        const vec2 screen(static_cast<float>(size.pixel_width), static_cast<float>(size.pixel_height));
+        auto draw = [&] {
+            target.bind();
+            renderer_.render(world_, screen, std::nullopt);
+            target.show_in_window(size.pixel_width, size.pixel_height);
+            window_.swap();
+        };
+        draw();  // the state the run starts from, should it stop before its first frame
+        run_fixed_frames(engine_, options_, script, errors_, [&] {
+            // the player's own input stays out: the picture shows what the script made, no more
+            SDL_Event event;
+            bool open = true;
+            while (SDL_PollEvent(&event))
+                if (event.type == SDL_QUIT) open = false;
+            draw();
+            return open && !application_.quit_asked();
+        });
+        if (!write_png(*options_.screenshot, target.width(), target.height(), target.read_rgb()))
+            throw RunFailure("--screenshot: cannot write " + in_quotes(options_.screenshot->string()));
+    }
+
+    // The player's run: real time, until the window closes, the game quits or the length is up.
+    void play(const Script& script) {
+        ScriptCursor cursor(script);
+        ScriptPlayer player(engine_);
+        FramePacer pacer(window_.vsync());
+        WindowSize size = window_.size();
+        mapper_.set_window_size(size);
+        std::uint64_t frames_done = 0;
+        bool script_quit = false;
+        for (;;) {
+            if (!take_events(size)) break;
+            if (window_.out_of_sight()) {
+                // minimised or hidden: no frames, the loop sleeps in SDL_WaitEvent until it is back
+                SDL_Event event;
+                if (SDL_WaitEvent(&event) && !handle(event, size)) break;
+                pacer.restart();
+                continue;
+            }
+            const float delta = pacer.begin_frame();
+            bool go_on = true;
+            for (const ScriptAction& action : cursor.take_due_at(engine_.run_time(), delta))
+                if (!player.play(action, frames_done, engine_.run_time())) {
+                    go_on = false;
+                    script_quit = true;
+                    break;
+                }
+            if (!go_on) break;
+            mapper_.before_frame(world_.input());
+            engine_.frame(delta);
+            ++frames_done;
+            if (world_.quit_requested() || application_.quit_asked()) break;
+            if (options_.frames && frames_done >= *options_.frames) break;
+            if (options_.seconds && engine_.run_time() >= *options_.seconds) break;
+            const vec2 screen(static_cast<float>(size.pixel_width), static_cast<float>(size.pixel_height));
+            renderer_.render(world_, screen, mapper_.hover());
+            window_.swap();
+            pacer.end_frame();
+        }
+        if (!script_quit) warn_unplayed(cursor, engine_.run_time(), errors_);
+        if (options_.dump && !write_dump(dump_world(world_, frames_done), *options_.dump))
+            throw RunFailure("--dump: cannot write " + in_quotes(options_.dump->string()));
+    }
+
+private:
+    // Every waiting event; false when the window was closed.
+    bool take_events(WindowSize& size) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (!handle(event, size)) return false;
+        return true;
+    }
+
+    bool handle(const SDL_Event& event, WindowSize& size) {
+        switch (event.type) {
+            case SDL_QUIT: return false;
+            case SDL_KEYDOWN:
+                if (is_fullscreen_key(event.key)) {
+                    window_.toggle_fullscreen();
+                    return true;
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    size = window_.size();
+                    mapper_.set_window_size(size);
+                    if (size.pixel_width > 0 && size.pixel_height > 0)
+                        world_.set_screen_size(vec2(static_cast<float>(size.pixel_width), static_cast<float>(size.pixel_height)));
+                }
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+                break;
+            default: break;
+        }
+        mapper_.feed(event, world_.input());
+        return true;
+    }
+
+    const RunOptions& options_;
+    std::ostream& errors_;
+    Engine& engine_;
+    World& world_;
+    DesktopApplication& application_;
+    Window& window_;
+    GlRenderer& renderer_;
+    InputMapper mapper_;
+};
+
+int run(const RunOptions& options, std::ostream& errors) {
+    Script script;
+    if (options.script) script = load_script(*options.script);
+    check_assets_folder(options.assets);
+    const bool screenshot = options.screenshot.has_value();
+    const VideoChoice video = prepare_video_driver(screenshot);
+    if (video == VideoChoice::none)
+        throw RunFailure(
+            "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless, "
+            "or give --screenshot FILE to draw offscreen");
+
+    DesktopApplication application;
+    EngineOptions engine_options = engine_options_for(options);
+    engine_options.application = &application;
+    // a screenshot run keeps the silent backend: its clips' timing then follows the fixed frames,
+    // and the picture is the one a headless run with the same script would reach
+    std::unique_ptr<SdlAudio> audio;
+    if (!screenshot) {
+        audio = std::make_unique<SdlAudio>(errors);
+        engine_options.audio = audio.get();
+    }
+    // the scenes are checked before any window opens: a broken file is one line and no flash
+    Engine engine(engine_options, register_game_components);
+    SdlVideo sdl;
+    Window window("Spireguard", options.width, options.height, !screenshot);
+    GlRenderer renderer(errors);
+    const WindowSize size = window.size();
+    engine.world().set_screen_size(vec2(static_cast<float>(size.pixel_width), static_cast<float>(size.pixel_height)));
+    engine.start(options.scene);
+
+    WindowedRun run(options, errors, engine, application, window, renderer);
+    if (screenshot) run.screenshot(script);
+    else run.play(script);
+    return 0;
+}
+
+}  // namespace
+
+int run_windowed(const RunOptions& options, std::ostream& errors) {
+    try {
+        return run(options, errors);
+    } catch (const RunFailure& failure) {
+        errors << "spireguard: " << failure.what() << '\n';
+    } catch (const SceneError& broken) {
+        errors << "spireguard: " << broken.what() << '\n';
+    } catch (const WindowError& no_window) {
+        errors << "spireguard: " << no_window.what() << '\n';
+    } catch (const GlError& no_drawing) {
+        errors << "spireguard: " << no_drawing.what() << '\n';
+    }
+    return 2;
+}
+
+}  // namespace sg

@@ -1,0 +1,165 @@
+#include "towers/KuleHit.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "enemies/EnemyHealth.h"
+#include "platform/fields.h"
+#include "platform/random.h"
+#include "towers/Bullet.h"
+#include "towers/TowerManager.h"
+
+namespace sg {
+
+namespace {
+
+constexpr float kFlightSeconds = 0.1f;    // from the shot to the hit
+constexpr float kAnimationSeconds = 1.0f;  // the tower's animation plays only this long
+
+}  // namespace
+
+void KuleHit::on_create() {
+    // one entry per registry place, whatever a scene wrote; the record starts empty
+    distance.assign(EnemyNumber::kRegistrySize, 0.0f);
+    bullets.clear();
+}
+
+void KuleHit::on_first_frame() {
+    k.assign(items::kLatches, false);
+    l.assign(items::kLatches, false);
+    j.assign(items::kLatches, false);
+    anim = get<Animator>();
+    towerSound = get<SoundSource>();
+    if (Object* spawner = scene().find("EnemyScript")) enemNumArr = spawner->get<EnemyNumber>();
+    towerManager = get<TowerManager>();
+    start_routine(Animasyon());
+}
+
+void KuleHit::on_frame() {
+    if (towerManager) {
+        CallItemPassive(towerManager->Item0, 1);
+        CallItemPassive(towerManager->Item1, 2);
+        CallItemPassive(towerManager->Item2, 3);
+    }
+    if (!enemNumArr) return;
+    const vec3 here = object().position();
+    const int count = std::min(enemNumArr->enemNum, EnemyNumber::kRegistrySize);
+    char name[24];
+    // every enemy is scanned, none skipped after the first: the target is the lowest index in
+    // range at the moment the tower is ready, not the nearest
+    for (int i = 0; i < count; ++i) {
+        Object* enemy = scene().find(EnemyNumber::enemy_name(i, name));
+        if (!enemy) continue;
+        const float d = glm::distance(enemy->position(), here);
+        if (static_cast<std::size_t>(i) < distance.size()) distance[static_cast<std::size_t>(i)] = d;
+        if (d > Range) continue;
+        if (timeStart) {
+            enemInRange = i;
+            timeStart = false;
+            Process(i);
+        }
+        // turns toward the target, even once the target itself has left the range
+        if (Object* target = scene().find(EnemyNumber::enemy_name(enemInRange, name))) {
+            dir = target->position() - here;
+            rotation = euler_angles(look_rotation(dir));
+            if (PlatformUst) PlatformUst->set_rotation(euler(0, rotation.y, 0));
+        }
+    }
+}
+
+void KuleHit::Process(int x) {
+    char name[24];
+    EndMarker = scene().find(EnemyNumber::enemy_name(x, name));
+    start_routine(Hit(x));
+}
+
+Routine KuleHit::Hit(int x) {
+    if (towerSound) towerSound->play();
+    Object* projectile = spawn_projectile();
+    if (projectile && e >= 1 && e < bulletNum) {
+        const auto entry = static_cast<std::size_t>(e);
+        if (bullets.size() <= entry) bullets.resize(entry + 1);
+        bullets[entry] = projectile;
+    }
+    if (e < INT_MAX) ++e;
+    co_await wait_seconds(kFlightSeconds);
+
+    char name[24];
+    if (Object* target = scene().find(EnemyNumber::enemy_name(x, name))) {
+        if (towerManager) CallItemActive(towerManager->Item0, towerManager->Item1, towerManager->Item2);
+        const int m = Critical();
+        if (auto* enemy = target->get<EnemyHealth>()) {
+            // the damage is a whole number before it meets the health; 64 bits keep a doubled Ad whole
+            health = enemy->Health() - static_cast<float>(static_cast<std::int64_t>(Ad) * m);
+            enemy->Health(health);
+        }
+    }
+    // a target that has gone costs the tower the whole pause all the same
+    co_await wait_seconds(maxAs - As);
+    timeStart = true;
+}
+
+// A copy of the projectile template at the muzzle, under the wave's projectile parent, named after
+// the tower and the shot. The projectile turns only here, at the shot.
+Object* KuleHit::spawn_projectile() {
+    Object* prefabs = scene().find_any("Prefabs");  // the templates' parent is kept hidden
+    Object* original = prefabs ? prefabs->child(0) : nullptr;
+    if (!original) return nullptr;
+    const vec3 muzzle = bulletStart ? bulletStart->position() : object().position();
+    Object* projectile =
+        scene().spawn(*original, muzzle, euler(0, rotation.y + 90, 90), scene().find("AllBullets(Clone)"));
+    auto* flight = projectile->get<Bullet>();
+    if (flight) flight->endMarker = EndMarker;
+    projectile->set_name("bullet" + object().name() + "-" + std::to_string(e));
+    if (flight) flight->startMarker = bulletStart;
+    return projectile;
+}
+
+int KuleHit::Critical() {
+    if (crit < 1) return 1;
+    const int r = scene().random().range(0, 100);
+    return r > crit ? 1 : 2;
+}
+
+Routine KuleHit::Animasyon() {
+    co_await wait_seconds(kAnimationSeconds);
+    if (anim) anim->enabled = false;
+}
+
+Object* KuleHit::enemy_being_hit() const {
+    char name[24];
+    return scene().find(EnemyNumber::enemy_name(enemInRange, name));
+}
+
+void KuleHit::describe(Fields<KuleHit>& f) {
+    f.field("k", &KuleHit::k);
+    f.field("j", &KuleHit::j);
+    f.field("l", &KuleHit::l);
+    f.field("PlatformUst", &KuleHit::PlatformUst);
+    f.field("healthBarChoosen", &KuleHit::healthBarChoosen);
+    f.field("e", &KuleHit::e);
+    f.field("bulletStart", &KuleHit::bulletStart);
+    f.field("EndMarker", &KuleHit::EndMarker);
+    f.field("enemNumArr", &KuleHit::enemNumArr);
+    f.field("towerSound", &KuleHit::towerSound);
+    f.field("distance", &KuleHit::distance);
+    f.field("health", &KuleHit::health);
+    f.field("dir", &KuleHit::dir);
+    f.field("rotation", &KuleHit::rotation);
+    f.field("timeStart", &KuleHit::timeStart);
+    f.field("enemInRange", &KuleHit::enemInRange);
+    f.field("Range", &KuleHit::Range);
+    f.field("Ad", &KuleHit::Ad);
+    f.field("As", &KuleHit::As);
+    f.field("crit", &KuleHit::crit);
+    f.field("maxAs", &KuleHit::maxAs);
+    f.field("towerManager", &KuleHit::towerManager);
+    f.field("anim", &KuleHit::anim);
+    describe_item_operations(f);
+}
+
+SG_COMPONENT(KuleHit)
+
+}  // namespace sg

@@ -1,0 +1,168 @@
+#include "towers/MultipleTower.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "enemies/EnemyHealth.h"
+#include "platform/fields.h"
+#include "platform/random.h"
+#include "towers/Bullet.h"
+#include "towers/TowerManager.h"
+
+namespace sg {
+
+namespace {
+
+constexpr float kFlightSeconds = 0.1f;     // from the shot to the hit
+constexpr float kAnimationSeconds = 1.0f;  // the tower's animation plays only this long
+constexpr long long kSecondBarrel = 1000;  // the second projectile's offset in names and the record
+constexpr float kQuarterTurn = 90;         // the top's model faces sideways
+
+}  // namespace
+
+void MultipleTower::on_create() {
+    // a template that holds a shorter table would leave the upper registry places unscanned
+    if (distance.size() < static_cast<std::size_t>(EnemyNumber::kRegistrySize))
+        distance.resize(EnemyNumber::kRegistrySize, 0.0f);
+    bullets.clear();
+}
+
+void MultipleTower::on_first_frame() {
+    k.assign(items::kLatches, false);
+    l.assign(items::kLatches, false);
+    j.assign(items::kLatches, false);
+    anim = get<Animator>();
+    towerSound = get<SoundSource>();
+    if (Object* spawner = scene().find("EnemyScript")) enemNumArr = spawner->get<EnemyNumber>();
+    towerManager = get<TowerManager>();
+    start_routine(Animasyon());
+}
+
+void MultipleTower::on_frame() {
+    if (towerManager) {
+        CallItemPassive(towerManager->Item0, 1);
+        CallItemPassive(towerManager->Item1, 2);
+        CallItemPassive(towerManager->Item2, 3);
+    }
+    if (!enemNumArr) return;
+    const vec3 here = object().position();
+    const int count = std::min(enemNumArr->enemNum, EnemyNumber::kRegistrySize);
+    char name[24];
+    for (int i = 0; i < count; ++i) {
+        Object* enemy = scene().find(EnemyNumber::enemy_name(i, name));
+        if (!enemy) continue;
+        const float d = glm::distance(enemy->position(), here);
+        if (static_cast<std::size_t>(i) < distance.size()) distance[static_cast<std::size_t>(i)] = d;
+        if (d > Range) continue;
+        if (timeStart) {
+            enemInRange = i;
+            timeStart = false;
+            Process(i);
+        }
+        if (Object* target = scene().find(EnemyNumber::enemy_name(enemInRange, name))) {
+            dir = target->position() - here;
+            rotation = euler_angles(look_rotation(dir));
+            if (PlatformUst) PlatformUst->set_rotation(euler(0, rotation.y + kQuarterTurn, 0));
+        }
+    }
+}
+
+void MultipleTower::Process(int x) {
+    char name[24];
+    EndMarker = scene().find(EnemyNumber::enemy_name(x, name));
+    start_routine(Hit(x));
+}
+
+Routine MultipleTower::Hit(int x) {
+    if (towerSound) towerSound->play();
+    record(e, spawn_projectile(bulletStart1, e));
+    record(e + kSecondBarrel, spawn_projectile(bulletStart2, e + kSecondBarrel));
+    if (e < INT_MAX) ++e;
+    co_await wait_seconds(kFlightSeconds);
+
+    // one hit per shot: the second projectile is only for show
+    char name[24];
+    if (Object* target = scene().find(EnemyNumber::enemy_name(x, name))) {
+        if (towerManager) CallItemActive(towerManager->Item0, towerManager->Item1, towerManager->Item2);
+        const int m = Critical();
+        if (auto* enemy = target->get<EnemyHealth>()) {
+            health = enemy->Health() - static_cast<float>(static_cast<std::int64_t>(Ad) * m);
+            enemy->Health(health);
+        }
+    }
+    co_await wait_seconds(maxAs - As);
+    timeStart = true;
+}
+
+Object* MultipleTower::spawn_projectile(const ObjectRef& muzzle, long long shot) {
+    Object* prefabs = scene().find_any("Prefabs");  // the templates' parent is kept hidden
+    Object* original = prefabs ? prefabs->child(0) : nullptr;
+    if (!original) return nullptr;
+    const vec3 at = muzzle ? muzzle->position() : object().position();
+    // both projectiles take the yaw a single-target tower gives them; only the top turns further
+    Object* projectile = scene().spawn(*original, at, euler(0, rotation.y + 90, 90), scene().find("AllBullets(Clone)"));
+    auto* flight = projectile->get<Bullet>();
+    projectile->set_name("bullet" + object().name() + "-" + std::to_string(shot));
+    if (flight) {
+        flight->endMarker = EndMarker;
+        flight->startMarker = muzzle;
+    }
+    return projectile;
+}
+
+// Entries past the record's size are not kept; entry 0 is never written.
+void MultipleTower::record(long long entry, Object* projectile) {
+    if (!projectile || entry < 1 || entry >= bulletNum) return;
+    const auto index = static_cast<std::size_t>(entry);
+    if (bullets.size() <= index) bullets.resize(index + 1);
+    bullets[index] = projectile;
+}
+
+int MultipleTower::Critical() {
+    if (crit < 1) return 1;
+    const int r = scene().random().range(0, 100);
+    return r > crit ? 1 : 2;
+}
+
+Routine MultipleTower::Animasyon() {
+    co_await wait_seconds(kAnimationSeconds);
+    if (anim) anim->enabled = false;
+}
+
+Object* MultipleTower::enemy_being_hit() const {
+    char name[24];
+    return scene().find(EnemyNumber::enemy_name(enemInRange, name));
+}
+
+void MultipleTower::describe(Fields<MultipleTower>& f) {
+    f.field("PlatformUst", &MultipleTower::PlatformUst);
+    f.field("e", &MultipleTower::e);
+    f.field("enemNumArr", &MultipleTower::enemNumArr);
+    f.field("distance", &MultipleTower::distance);
+    f.field("timeStart", &MultipleTower::timeStart);
+    f.field("enemInRange", &MultipleTower::enemInRange);
+    f.field("bulletStart1", &MultipleTower::bulletStart1);
+    f.field("bulletStart2", &MultipleTower::bulletStart2);
+    f.field("EndMarker", &MultipleTower::EndMarker);
+    f.field("maxAs", &MultipleTower::maxAs);
+    f.field("health", &MultipleTower::health);
+    f.field("dir", &MultipleTower::dir);
+    f.field("rotation", &MultipleTower::rotation);
+    f.field("towerSound", &MultipleTower::towerSound);
+    f.field("Range", &MultipleTower::Range);
+    f.field("Ad", &MultipleTower::Ad);
+    f.field("As", &MultipleTower::As);
+    f.field("crit", &MultipleTower::crit);
+    f.field("towerManager", &MultipleTower::towerManager);
+    f.field("anim", &MultipleTower::anim);
+    f.field("k", &MultipleTower::k);
+    f.field("j", &MultipleTower::j);
+    f.field("l", &MultipleTower::l);
+    describe_item_operations(f);
+}
+
+SG_COMPONENT(MultipleTower)
+
+}  // namespace sg
