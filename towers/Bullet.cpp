@@ -30,7 +30,8 @@ void Bullet::on_frame() {
     // after journeyLength / speed seconds; a muzzle standing on its target is already there
     const double elapsed = scene().time().clock() - static_cast<double>(startTime);
     const float t = journeyLength > 0 ? static_cast<float>(elapsed * speed / journeyLength) : 1.0f;
-    if (startMarker && x == 1) object().set_position(glm::mix(startMarker->position(), temp, std::clamp(t, 0.0f, 1.0f)));
+    if (startMarker && x == 1)
+        object().set_position(glm::mix(startMarker->position(), temp, std::clamp(t, 0.0f, 1.0f)));
     if (endMarker) {
         const vec3 gap = object().position() - endMarker->position();
         if (glm::dot(gap, gap) < kArrived) scene().destroy(object());
