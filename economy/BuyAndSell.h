@@ -1,6 +1,6 @@
 #pragma once
-// A leftover of an older shop: scenes may still carry it on a spot; it holds a few values and does
-// nothing with them.
+// A spot's old shop component, kept so that a highlight can still refer to it; it holds a few values
+// and does nothing with them.
 #include "platform/math.h"
 #include "platform/scene.h"
 
