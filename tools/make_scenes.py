@@ -302,6 +302,14 @@ def battle_scene():
                 rotation=[30, 45, 0]),
         ]),
         obj("Directional Light", [{"Light": {"directional": True, "intensity": 1.0}}], rotation=[50, -30, 0]),
+        # the battle music: the intro, then the two themes by turns (the pause menu's Music button mutes it)
+        obj("BackgroundMusic", [{"SoundSource": {"clip": "sounds/music/intro", "volume": 0.2}},
+                                {"Music": {"musicSources": ref("BackgroundMusic"),
+                                           "main": ["sounds/music/theme0", "sounds/music/theme1"]}},
+                                {"AudioManager": {}}]),
+        # a warm light that keeps above the first living enemy of the wave
+        obj("EnemyLight", [{"Light": {"color": [1, 0.85, 0.55, 1], "intensity": 2, "range": 6}}, {"LightController": {}}],
+            position=[1.5, 4, 100]),
         obj("Ground", [box([1, 1, 1]), renderer("box", [0.33, 0.55, 0.28, 1])], position=[9.5, -0.5, 112], scale=[40, 1, 36],
             tag="Plane"),
         obj("Road", children=road_pieces()),
@@ -326,7 +334,7 @@ def battle_scene():
             obj("MoneyManager", [{"Money": {
                 "tx1": ref("Canvas/ShopPanel/Balance"), "text": ref("Canvas/ShopPanel/NotEnough"),
                 "go1": res("Towers/Normal"), "go2": res("Towers/Range"), "go3": res("Towers/Multi"), "go4": res("Towers/tesla")}}]),
-            obj("Audio Source", [{"SoundSource": {"volume": 0.6}}]),
+            obj("Audio Source", [{"SoundSource": {"clip": "sounds/coin", "volume": 0.6}}]),
         ]),
         obj("StartButton", [{"StartBut": {"allBullet": res("AllBullets"), "tx": ref("Canvas/StartBut"),
                                           "itemCreate": ref("GameManager")}}]),

@@ -3,6 +3,8 @@
 // a machine without audio, where it keeps the clips' timing silently.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -183,6 +185,9 @@ TEST_F(SdlAudioOnTheDummyDriver, AFileThatDoesNotLoadIsSaidOnceAndPlaysNothing) 
 }
 
 TEST(SdlAudioWithoutADevice, SaysSoOnceAndKeepsTheClipsTimingSilently) {
+    // the driver is chosen when the audio subsystem starts; one that something else keeps running
+    // has its driver already
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "SDL audio is already running in this process";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::ostringstream messages;
     {
