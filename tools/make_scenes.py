@@ -490,8 +490,8 @@ def menu_scene():
     return {"objects": [
         obj("Main Camera", [{"Camera": {"field_of_view": 50, "background": [0.1, 0.12, 0.2, 1]}}], position=[0, 3, -8], rotation=[12, 0, 0]),
         obj("Directional Light", [{"Light": {"directional": True}}], rotation=[50, -30, 0]),
-        obj("Spire", [renderer("cylinder", [0.6, 0.6, 0.68, 1])], position=[3.2, 1.2, 2], scale=[1.2, 2.4, 1.2]),
-        obj("Spire Roof", [renderer("cone", [0.7, 0.2, 0.2, 1])], position=[3.2, 3.0, 2], scale=[1.6, 1.2, 1.6]),
+        obj("Spire", [renderer("cylinder", [0.6, 0.6, 0.68, 1])], position=[4.6, 0.9, 2], scale=[1.2, 2.4, 1.2]),
+        obj("Spire Roof", [renderer("cone", [0.7, 0.2, 0.2, 1])], position=[4.6, 2.7, 2], scale=[1.6, 1.2, 1.6]),
         obj("Canvas", [{"Canvas": {"reference_resolution": [800, 480], "match_width_or_height": 0.5}}], [main, contact, load]),
         obj(m, [{"MenuLoad": {"loadScreen": ref("Canvas/LoadScreen"), "slider": ref("Canvas/LoadScreen/Slider"),
                               "text": ref("Canvas/LoadScreen/Percent"), "contact": ref("Canvas/Contact"),
