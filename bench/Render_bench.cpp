@@ -13,6 +13,8 @@
 #include "bench/AllocationCounter.h"
 #include "desktop/GlRenderer.h"
 #include "desktop/Window.h"
+#include "enemies/EnemyHealth.h"
+#include "enemies/Turner.h"
 #include "engine/Engine.h"
 #include "game_registry.h"
 #include "platform/rendering.h"
@@ -54,6 +56,9 @@ struct FullBattle {
             // along the first legs of the road, two abreast
             vec3 at(1.52f + (i % 2) * 0.6f, 0, 101.6f + static_cast<float>(i / 2) * 0.35f);
             Object* spawned = world.spawn(*enemy, at, quat(1, 0, 0, 0), enemies);
+            // alive and standing still: the benchmark draws them, the battle benchmark walks them
+            spawned->get<EnemyHealth>()->Health(1000);
+            spawned->get<Turner>()->speed = 0;
             if (Object* look = spawned->find_child(std::to_string(i % 23))) look->set_active(true);
         }
         for (int i = 0; i < 40; ++i) {

@@ -6,11 +6,12 @@
 namespace sg::desktop {
 
 namespace {
-// Frames measured at a time to tell whether the swaps really wait for the display.
-constexpr int kProbeFrames = 30;
+// A little short of a whole frame, so a swap that waited for the display is never made to wait
+// for the one after it.
+constexpr double kDeadlineSeconds = kTargetFrameSeconds - 0.0005;
 }  // namespace
 
-FramePacer::FramePacer(bool vsync) : last_begin_(Clock::now()), trust_vsync_(vsync) {}
+FramePacer::FramePacer() : last_begin_(Clock::now()) {}
 
 float FramePacer::begin_frame() {
     const Clock::time_point now = Clock::now();
@@ -20,20 +21,8 @@ float FramePacer::begin_frame() {
 }
 
 void FramePacer::end_frame() {
-    const double spent = std::chrono::duration<double>(Clock::now() - last_begin_).count();
-    if (trust_vsync_) {
-        measured_seconds_ += spent;
-        // swaps that keep returning in well under a display frame do not wait for it (a virtual
-        // display, a compositor that drops frames): from then on the sleep paces the loop
-        if (++measured_ == kProbeFrames) {
-            if (measured_seconds_ / kProbeFrames < kTargetFrameSeconds * 0.7) trust_vsync_ = false;
-            measured_ = 0;
-            measured_seconds_ = 0;
-        }
-    }
-    if (trust_vsync_) return;
-    const auto due = last_begin_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kTargetFrameSeconds));
-    std::this_thread::sleep_until(due);
+    std::this_thread::sleep_until(last_begin_ +
+                                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kDeadlineSeconds)));
 }
 
 void FramePacer::restart() { last_begin_ = Clock::now(); }

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the window's loop near 60 frames a second without spinning a core: the display's swap
-// paces it when vsync works, a sleep does when it does not (or when the swaps turn out not to
-// wait, as on a virtual display).
+// paces it when vsync works; a sleep to the frame's deadline does when it does not, or when the
+// swaps do not really wait (a virtual display, a compositor that drops frames). With working vsync
+// the swap has already passed the deadline, so the sleep costs nothing.
 #include <chrono>
 
 namespace sg::desktop {
@@ -15,20 +16,16 @@ class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit FramePacer(bool vsync);
+    FramePacer();
     // Seconds since the last frame began, capped; starts the new frame's clock.
     float begin_frame();
-    // After the swap: sleeps what is left of the frame unless the swap already waited.
+    // After the swap: sleeps what is left of the frame, if anything.
     void end_frame();
     // After a pause (minimised window): the next frame counts from now, not from before the pause.
     void restart();
-    bool trusts_vsync() const { return trust_vsync_; }
 
 private:
     Clock::time_point last_begin_;
-    bool trust_vsync_;
-    int measured_ = 0;
-    double measured_seconds_ = 0;
 };
 
 }  // namespace sg::desktop

@@ -30,6 +30,8 @@ void ParticleSimulation::update(const ParticleEffect& effect, float delta) {
     if (emitter.object != &effect.object()) {
         emitter = Emitter{};
         emitter.object = &effect.object();
+        // room for the steady count up front, so a busy effect does not grow its list mid-battle
+        emitter.particles.reserve(static_cast<std::size_t>(std::max(0.0f, effect.rate * effect.lifetime)) + 8);
     }
     emitter.seen = true;
     if (emitter.plays != effect.plays) {

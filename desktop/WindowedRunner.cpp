@@ -1,3 +1,4 @@
+#include <chrono>
 #include "desktop/WindowedRunner.h"
 
 #include <SDL.h>
@@ -75,13 +76,32 @@ public:
     void play(const Script& script) {
         ScriptCursor cursor(script);
         ScriptPlayer player(engine_);
-        FramePacer pacer(window_.vsync());
+        FramePacer pacer;
         WindowSize size = window_.size();
         mapper_.set_window_size(size);
         std::uint64_t frames_done = 0;
         bool script_quit = false;
+        IdleWatch idle;
         for (;;) {
             if (!take_events(size)) break;
+            if (idle.resting(world_, last_input_, script.actions.empty() || cursor.finished())) {
+                // nothing moves and nobody touches anything: wake four times a second (or at once on
+                // input) and redraw seldom, so a paused battle or a still menu costs next to nothing
+                if (SDL_WaitEventTimeout(nullptr, IdleWatch::kRestingWaitMs) == 1) continue;
+                pacer.restart();
+                const float resting_delta = static_cast<float>(IdleWatch::kRestingWaitMs) / 1000.0f;
+                mapper_.before_frame(world_.input());
+                engine_.frame(resting_delta);
+                ++frames_done;
+                if (world_.quit_requested() || application_.quit_asked()) break;
+                if (options_.seconds && engine_.run_time() >= *options_.seconds) break;
+                if (idle.redraw_due(world_)) {
+                    const vec2 screen(static_cast<float>(size.pixel_width), static_cast<float>(size.pixel_height));
+                    renderer_.render(world_, screen, mapper_.hover());
+                    window_.swap();
+                }
+                continue;
+            }
             if (window_.out_of_sight()) {
                 // minimised or hidden: no frames, the loop sleeps in SDL_WaitEvent until it is back
                 SDL_Event event;
@@ -144,8 +164,34 @@ private:
             default: break;
         }
         mapper_.feed(event, world_.input());
+        last_input_ = std::chrono::steady_clock::now();
         return true;
     }
+
+    // When the game may rest: paused (speed 0) or in the main menu, with no input for a second and
+    // no script still to play. Any event ends the rest at once.
+    class IdleWatch {
+    public:
+        static constexpr int kRestingWaitMs = 250;
+        bool resting(World& world, std::chrono::steady_clock::time_point last_input, bool script_done) {
+            const bool still = world.time().speed() == 0 || world.active_scene() == 0;
+            const auto quiet = std::chrono::steady_clock::now() - last_input;
+            resting_ = still && script_done && quiet > std::chrono::seconds(1);
+            if (!resting_) resting_frames_ = 0;
+            return resting_;
+        }
+        // The menu redraws on every resting frame (its reset text comes and goes); a paused battle
+        // is a still picture, drawn again once a second in case a label changed.
+        bool redraw_due(World& world) {
+            ++resting_frames_;
+            return world.active_scene() == 0 || resting_frames_ % 4 == 1;
+        }
+
+    private:
+        bool resting_ = false;
+        int resting_frames_ = 0;
+    };
+    std::chrono::steady_clock::time_point last_input_ = std::chrono::steady_clock::now();
 
     const RunOptions& options_;
     std::ostream& errors_;

@@ -121,14 +121,8 @@ TEST_F(Runner, HelpListsEveryFlag) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "");
     for (const char* flag : {"--headless", "--scene", "--frames", "--seconds", "--seed", "--store", "--memory-store",
-                             "--size", "--frame-time", "--script", "--dump", "--assets"})
+                             "--size", "--frame-time", "--script", "--dump", "--assets", "--screenshot"})
         EXPECT_NE(result.out.find(flag), std::string::npos) << flag << " missing from:\n" << result.out;
-}
-
-TEST_F(Runner, WithoutHeadlessPointsToIt) {
-    RunResult result = run("--memory-store");
-    EXPECT_EQ(result.exit_code, 2);
-    EXPECT_EQ(result.err, "spireguard: the window front end is not built yet; run with --headless\n");
 }
 
 TEST_F(Runner, ABadFlagOrValueIsOneLineNamingIt) {

@@ -113,7 +113,7 @@ TEST_F(CanvasList, SliderFillShowsTheValueWithoutTouchingTheImage) {
         slider.min_value = c.min;
         slider.max_value = c.max;
         slider.value = c.value;
-        const CanvasItem& item = items()[4];
+        const CanvasItem item = items()[4];
         EXPECT_EQ(item.fill, FillMethod::horizontal);
         EXPECT_FLOAT_EQ(item.fill_amount, c.expected) << c.min << ".." << c.max << " at " << c.value;
         EXPECT_FLOAT_EQ(fill.fill_amount, 1);  // the game's own state stays as it was
@@ -124,7 +124,7 @@ TEST_F(CanvasList, AnImageKeepsItsOwnFillOutsideASlider) {
     Image& back = *test.object("Canvas/Back").get<Image>();
     back.fill_method = "radial";
     back.set_fill_amount(0.3f);
-    const CanvasItem& item = items()[0];
+    const CanvasItem item = items()[0];
     EXPECT_EQ(item.fill, FillMethod::radial);
     EXPECT_FLOAT_EQ(item.fill_amount, 0.3f);
 }
