@@ -152,9 +152,10 @@ def spot_numbers():
 
 
 def spots():
-    return [obj("yol (%d)" % n, [box([1.6, 0.3, 1.6], center=[0, 0.15, 0]), renderer("cylinder", [1, 1, 1, 1], material="mat0"),
+    # a low pad 1.6 across, its top 0.3 above the ground; the pad's own renderer shows the highlight
+    return [obj("yol (%d)" % n, [box([1, 1, 1]), renderer("cylinder", [1, 1, 1, 1], material="mat0"),
                                   {"BuyTower": {}}, {"ChangeColor": {}}],
-                position=[x, 0, z])
+                position=[x, 0.15, z], scale=[1.6, 0.3, 1.6])
             for (x, z), n in zip(SPOTS, spot_numbers())]
 
 
@@ -267,7 +268,7 @@ def enemy_look(kind):
                  obj("Horns", [renderer("cone", [0.2, 0.15, 0.15, 1])], position=[0, s * 1.05, 0], scale=[s * 0.5, s * 0.4, s * 0.5])]
     else:
         mesh = LOOK_MESHES[kind]
-        s = 0.55 + 0.02 * kind
+        s = 0.75 + 0.01 * kind
         parts = [obj("Body", [renderer(mesh, color)], position=[0, s / 2, 0], scale=[s, s, s]),
                  obj("Eye", [renderer("sphere", [1, 1, 1, 1])], position=[0, s * 0.7, s * 0.45], scale=[0.15, 0.15, 0.15])]
     return obj(str(kind), children=parts, active=False)
