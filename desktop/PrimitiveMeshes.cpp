@@ -7,7 +7,7 @@ namespace sg::desktop {
 namespace {
 
 constexpr float kTau = 6.28318530717958647692f;
-constexpr int kRoundSegments = 32;
+constexpr int kRoundSegments = 16;  // small on screen: more would only load the software rasteriser
 
 struct Builder {
     MeshData mesh;
@@ -100,7 +100,7 @@ MeshData cone() {
 
 MeshData sphere() {
     Builder b;
-    const int stacks = 16, slices = kRoundSegments;
+    const int stacks = 10, slices = kRoundSegments;
     for (int s = 0; s <= stacks; ++s) {
         float v = static_cast<float>(s) / stacks;
         float polar = v * kTau * 0.5f;  // 0 at the bottom pole
