@@ -9,6 +9,7 @@
 #include "platform/fields.h"
 #include "platform/random.h"
 #include "towers/Bullet.h"
+#include "towers/RegistryScan.h"
 #include "towers/TowerManager.h"
 
 namespace sg {
@@ -26,48 +27,9 @@ void KuleHit::on_create() {
     bullets.clear();
 }
 
-void KuleHit::on_first_frame() {
-    k.assign(items::kLatches, false);
-    l.assign(items::kLatches, false);
-    j.assign(items::kLatches, false);
-    anim = get<Animator>();
-    towerSound = get<SoundSource>();
-    if (Object* spawner = scene().find("EnemyScript")) enemNumArr = spawner->get<EnemyNumber>();
-    towerManager = get<TowerManager>();
-    start_routine(Animasyon());
-}
+void KuleHit::on_first_frame() { towers::take_partners(*this); }
 
-void KuleHit::on_frame() {
-    if (towerManager) {
-        CallItemPassive(towerManager->Item0, 1);
-        CallItemPassive(towerManager->Item1, 2);
-        CallItemPassive(towerManager->Item2, 3);
-    }
-    if (!enemNumArr) return;
-    const vec3 here = object().position();
-    const int count = std::min(enemNumArr->enemNum, EnemyNumber::kRegistrySize);
-    char name[24];
-    // every enemy is scanned, none skipped after the first: the target is the lowest index in
-    // range at the moment the tower is ready, not the nearest
-    for (int i = 0; i < count; ++i) {
-        Object* enemy = scene().find(EnemyNumber::enemy_name(i, name));
-        if (!enemy) continue;
-        const float d = glm::distance(enemy->position(), here);
-        if (static_cast<std::size_t>(i) < distance.size()) distance[static_cast<std::size_t>(i)] = d;
-        if (d > Range) continue;
-        if (timeStart) {
-            enemInRange = i;
-            timeStart = false;
-            Process(i);
-        }
-        // turns toward the target, even once the target itself has left the range
-        if (Object* target = scene().find(EnemyNumber::enemy_name(enemInRange, name))) {
-            dir = target->position() - here;
-            rotation = euler_angles(look_rotation(dir));
-            if (PlatformUst) PlatformUst->set_rotation(euler(0, rotation.y, 0));
-        }
-    }
-}
+void KuleHit::on_frame() { towers::scan_registry(*this, 0); }
 
 void KuleHit::Process(int x) {
     char name[24];

@@ -9,6 +9,7 @@
 #include "platform/fields.h"
 #include "platform/random.h"
 #include "towers/Bullet.h"
+#include "towers/RegistryScan.h"
 #include "towers/TowerManager.h"
 
 namespace sg {
@@ -29,45 +30,9 @@ void MultipleTower::on_create() {
     bullets.clear();
 }
 
-void MultipleTower::on_first_frame() {
-    k.assign(items::kLatches, false);
-    l.assign(items::kLatches, false);
-    j.assign(items::kLatches, false);
-    anim = get<Animator>();
-    towerSound = get<SoundSource>();
-    if (Object* spawner = scene().find("EnemyScript")) enemNumArr = spawner->get<EnemyNumber>();
-    towerManager = get<TowerManager>();
-    start_routine(Animasyon());
-}
+void MultipleTower::on_first_frame() { towers::take_partners(*this); }
 
-void MultipleTower::on_frame() {
-    if (towerManager) {
-        CallItemPassive(towerManager->Item0, 1);
-        CallItemPassive(towerManager->Item1, 2);
-        CallItemPassive(towerManager->Item2, 3);
-    }
-    if (!enemNumArr) return;
-    const vec3 here = object().position();
-    const int count = std::min(enemNumArr->enemNum, EnemyNumber::kRegistrySize);
-    char name[24];
-    for (int i = 0; i < count; ++i) {
-        Object* enemy = scene().find(EnemyNumber::enemy_name(i, name));
-        if (!enemy) continue;
-        const float d = glm::distance(enemy->position(), here);
-        if (static_cast<std::size_t>(i) < distance.size()) distance[static_cast<std::size_t>(i)] = d;
-        if (d > Range) continue;
-        if (timeStart) {
-            enemInRange = i;
-            timeStart = false;
-            Process(i);
-        }
-        if (Object* target = scene().find(EnemyNumber::enemy_name(enemInRange, name))) {
-            dir = target->position() - here;
-            rotation = euler_angles(look_rotation(dir));
-            if (PlatformUst) PlatformUst->set_rotation(euler(0, rotation.y + kQuarterTurn, 0));
-        }
-    }
-}
+void MultipleTower::on_frame() { towers::scan_registry(*this, kQuarterTurn); }
 
 void MultipleTower::Process(int x) {
     char name[24];
