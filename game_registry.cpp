@@ -5,6 +5,7 @@
 #include "battle/EnemyNumber.h"
 #include "battle/FindEnemy.h"
 #include "battle/GameManager.h"
+#include "battle/NextWave.h"
 #include "battle/SilinecekKod.h"
 #include "battle/StartBut.h"
 #include "engine/Registry.h"
@@ -29,6 +30,7 @@
 #include "towers/Electric.h"
 #include "towers/KuleHit.h"
 #include "towers/MultipleTower.h"
+#include "towers/RangeRing.h"
 #include "towers/Thunder.h"
 #include "towers/TowerManager.h"
 
@@ -42,6 +44,7 @@ void register_game_components(Registry& registry) {
     registry.add<SilinecekKod>();
     registry.add<Detector>();
     registry.add<FindEnemy>();
+    registry.add<NextWave>();  // presentation only
     // enemies and the home tower
     registry.add<Turner>();
     registry.add<EnemyHealth>();
@@ -57,6 +60,7 @@ void register_game_components(Registry& registry) {
     registry.add<Thunder>();
     registry.add<EffectOfElectric>();
     registry.add<TowerManager>();
+    registry.add<RangeRing>();  // presentation only
     // economy and building
     registry.add<Money>();
     registry.add<BuyTower>();

@@ -104,16 +104,32 @@ void EnemyNumber::on_first_frame() {
     if (Object* manager = scene().find("GameManager")) GM = manager->get<GameManager>();
 }
 
+namespace {
+// The row a wave number plays, or none. A negative wave number keeps its sign and matches no row;
+// the two mid-cycle bosses come only at exactly waves 5 and 18, never on a later pass.
+const WaveRow* row_for(int wave_number) {
+    const int a = wave_number % kKinds;
+    if (a >= 0 && a <= 4) return &kWaveTable[a];
+    if (wave_number == 5) return &kWaveTable[5];
+    if (a >= 6 && a <= 17) return &kWaveTable[a];
+    if (wave_number == 18) return &kWaveTable[18];
+    if (a < 19) return nullptr;
+    return &kWaveTable[a];
+}
+}  // namespace
+
+bool EnemyNumber::table_row(int wave_number, int& enemies, int& health) {
+    const WaveRow* row = row_for(wave_number);
+    if (!row) return false;
+    enemies = row->enemies;
+    health = row->health;
+    return true;
+}
+
 void EnemyNumber::CreateEnemy() {
-    const int a = waweNum % kKinds;  // a negative wave number keeps its sign and matches no row
-    // the two mid-cycle bosses come only at exactly waves 5 and 18, never on a later pass
-    const WaveRow* row = nullptr;
-    if (a >= 0 && a <= 4) row = &kWaveTable[a];
-    else if (waweNum == 5) row = &kWaveTable[5];
-    else if (a >= 6 && a <= 17) row = &kWaveTable[a];
-    else if (waweNum == 18) row = &kWaveTable[18];
-    else if (a < 19) return;
-    else row = &kWaveTable[a];
+    const int a = waweNum % kKinds;
+    const WaveRow* row = row_for(waweNum);
+    if (!row) return;
 
     enemNum = row->enemies;
     healthScore = row->health;

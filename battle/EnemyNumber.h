@@ -36,6 +36,8 @@ public:
 
     // "Enemy(" + i + ")", written into a caller's buffer so the per-frame scans allocate nothing.
     static std::string_view enemy_name(int index, char (&buffer)[24]);
+    // The wave table's unscaled count and health for a wave number; false when it spawns nothing.
+    static bool table_row(int wave_number, int& enemies, int& health);
 
     static const TypeInfo& static_type();
     static void describe(Fields<EnemyNumber>& f);

@@ -196,16 +196,16 @@ def battle_canvas():
         label("Hint", "The home tower has fallen", (0, 20), (300, 30), font=16),
         button("Restart", "Restart", "TowerHealth.Restart", "Finish", (0, -50), (200, 44), color=(0.7, 0.3, 0.2, 1)),
     ], active=False)
-    properties = panel("TowerProperties", (-100, 0), (190, 230), (0.08, 0.1, 0.16, 0.88), [
-        label("Title", "Tower", (0, 92), (170, 26), font=18),
+    properties = panel("TowerProperties", (-100, 0), (190, 206), (0.08, 0.1, 0.16, 0.88), [
+        label("Title", "Tower", (0, 82), (170, 26), font=18),
         label("Ad", "0", (30, 60), (90, 24), font=16), label("AdCaption", "Damage", (-40, 60), (90, 24), font=14),
         label("AS", "0", (30, 34), (90, 24), font=16), label("AsCaption", "Speed", (-40, 34), (90, 24), font=14),
         label("Range", "0", (30, 8), (90, 24), font=16), label("RangeCaption", "Range", (-40, 8), (90, 24), font=14),
         label("Level", "Level 1", (0, -20), (170, 24), font=16),
-        obj("item0", [rect((-55, -62), (44, 44)), {"Picture": {"color": [1, 1, 1, 1]}}]),
-        obj("item1", [rect((0, -62), (44, 44)), {"Picture": {"color": [1, 1, 1, 1]}}]),
-        obj("item2", [rect((55, -62), (44, 44)), {"Picture": {"color": [1, 1, 1, 1]}}]),
-        button("Close", "x", "GameManager.hideSeek", gm, (80, 100), (26, 26), color=(0.5, 0.2, 0.2, 1), font=14),
+        obj("item0", [rect((-55, -58), (44, 44)), {"Picture": {"color": [1, 1, 1, 1]}}]),
+        obj("item1", [rect((0, -58), (44, 44)), {"Picture": {"color": [1, 1, 1, 1]}}]),
+        obj("item2", [rect((55, -58), (44, 44)), {"Picture": {"color": [1, 1, 1, 1]}}]),
+        button("Close", "x", "GameManager.hideSeek", gm, (80, 88), (26, 26), color=(0.5, 0.2, 0.2, 1), font=14),
     ], anchor=(0, 0.5))
     slots = [obj("Slot%d" % i, [rect((-120 + 60 * i, 30), (50, 50), anchor=(0.5, 0)), {"Image": {"color": [0.2, 0.2, 0.25, 0.9]}}])
              for i in range(5)]
@@ -235,14 +235,17 @@ def battle_canvas():
             label("Caption", "Wave", (0, 12), (120, 20), font=14),
             label("Number", "1", (0, -10), (120, 30), font=26),
         ]),
-        button("PauseBut", "II", "GameManager.PauseButton", gm, (40, -105), (44, 44), anchor=(0, 1)),
-        button("SpeedBut", ">>", "GameManager.TimeFast", gm, (96, -105), (44, 44), anchor=(0, 1)),
+        button("PauseBut", "II", "GameManager.PauseButton", gm, (40, -100), (44, 44), anchor=(0, 1)),
+        button("SpeedBut", ">>", "GameManager.TimeFast", gm, (96, -100), (44, 44), anchor=(0, 1)),
         tower_health,
         shop,
         properties,
         slot_bar,
         opener,
         label("Warning", "", (0, 60), (400, 36), font=22, color=(1, 0.85, 0.3, 1)),
+        # presentation only: what the next start brings, shown between waves
+        obj("NextWave", [rect((-135, 200), (240, 24), anchor=(1, 0)),
+                         {"Label": {"text": "", "font_size": 15, "color": [1, 1, 1, 0.9]}}, {"NextWave": {}}]),
         button("StartBut", "Start", "StartBut.BeginButton", "StartButton", (-85, 150), (130, 50), anchor=(1, 0),
                color=(0.2, 0.6, 0.25, 1), font=24),
         pause_menu,
@@ -320,6 +323,9 @@ def battle_scene():
         obj("AllEnemies"), obj("AllTowers"), obj("AllItems"),
         obj("Prefabs", active=False, children=[bullet_template()]),
         selection_marker(),
+        # presentation only: a ring on the ground as far as the selected tower fires
+        obj("RangeRing", [{"LineStrip": {"start_width": 0.06, "end_width": 0.06, "color": [1, 1, 0.6, 0.85], "enabled": False}},
+                          {"RangeRing": {}}]),
         obj("GameManager", [
             {"GameManager": {"pauseMenu": ref("Canvas/PauseMenu"), "slotOpenerObj": ref("Canvas/SlotOpener"),
                              "ımage": ref("Canvas/SlotOpener/Arrow")}},

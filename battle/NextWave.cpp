@@ -1,0 +1,44 @@
+#include "battle/NextWave.h"
+
+#include <limits>
+
+#include "battle/EnemyNumber.h"
+#include "battle/StartBut.h"
+#include "platform/fields.h"
+
+namespace sg {
+
+void NextWave::on_first_frame() {
+    if (!label) label = get<Label>();
+    if (Object* spawner = scene().find("GameManager/EnemyScript")) enemyNumber = spawner->get<EnemyNumber>();
+    if (Object* button = scene().find("StartButton")) startBut = button->get<StartBut>();
+    if (!startButton) startButton = scene().find_any("Canvas/StartBut");
+}
+
+void NextWave::on_frame() {
+    if (!label || !enemyNumber || !startBut) return;
+    const bool between_waves = startButton.shown();
+    // the first press of a scene plays the stored number; every later one the number after it
+    const int current = enemyNumber->waweNum;
+    const int next = startBut->x > 0 && current < std::numeric_limits<int>::max() ? current + 1 : current;
+    if (between_waves == shown_ && next == shown_wave_) return;  // the text is built only when it changes
+    shown_ = between_waves;
+    shown_wave_ = next;
+    int enemies = 0, health = 0;
+    if (!between_waves) label->text.clear();
+    else if (EnemyNumber::table_row(next, enemies, health))
+        label->text = "Next: " + std::to_string(enemies) + (enemies == 1 ? " enemy" : " enemies") + ", " +
+                      std::to_string(health) + " health";
+    else label->text = "Next: no wave";
+}
+
+void NextWave::describe(Fields<NextWave>& f) {
+    f.field("label", &NextWave::label);
+    f.field("enemyNumber", &NextWave::enemyNumber);
+    f.field("startBut", &NextWave::startBut);
+    f.field("startButton", &NextWave::startButton);
+}
+
+SG_COMPONENT(NextWave)
+
+}  // namespace sg
