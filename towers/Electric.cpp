@@ -4,6 +4,7 @@
 
 #include "enemies/EnemyHealth.h"
 #include "platform/fields.h"
+#include "towers/FiringFamily.h"
 #include "towers/TowerManager.h"
 
 namespace sg {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr float kRechoiceSeconds = 0.5f;   // how long a target is kept before the next choice
 constexpr float kStrikeSeconds = 0.05f;    // from the shot to the hit
-constexpr float kAnimationSeconds = 1.0f;  // the tower's animation plays only this long
 constexpr float kQuarterTurn = 90;         // the emitter's model faces sideways
 constexpr float kAboveTarget = 1;          // the bolt ends above the enemy's feet
 
@@ -87,16 +87,9 @@ Routine Electric::Hit() {
     timeStart = true;
 }
 
-int Electric::Critical() {
-    if (crit < 1) return 1;
-    const int r = scene().random().range(0, 100);
-    return r > crit ? 1 : 2;
-}
+int Electric::Critical() { return towers::critical_multiplier(scene().random(), crit); }
 
-Routine Electric::Animasyon() {
-    co_await wait_seconds(kAnimationSeconds);
-    if (anim) anim->enabled = false;
-}
+Routine Electric::Animasyon() { return towers::switch_animation_off_later(*this); }
 
 bool Electric::bolt_ends(vec3& start, vec3& end, float& length) const {
     if (!EndMarker) return false;

@@ -7,6 +7,7 @@
 
 #include "enemies/EnemyHealth.h"
 #include "platform/fields.h"
+#include "towers/FiringFamily.h"
 #include "platform/random.h"
 #include "towers/Bullet.h"
 #include "towers/RegistryScan.h"
@@ -17,7 +18,6 @@ namespace sg {
 namespace {
 
 constexpr float kFlightSeconds = 0.1f;     // from the shot to the hit
-constexpr float kAnimationSeconds = 1.0f;  // the tower's animation plays only this long
 constexpr long long kSecondBarrel = 1000;  // the second projectile's offset in names and the record
 constexpr float kQuarterTurn = 90;         // the top's model faces sideways
 
@@ -85,16 +85,9 @@ void MultipleTower::record(long long entry, Object* projectile) {
     bullets[index] = projectile;
 }
 
-int MultipleTower::Critical() {
-    if (crit < 1) return 1;
-    const int r = scene().random().range(0, 100);
-    return r > crit ? 1 : 2;
-}
+int MultipleTower::Critical() { return towers::critical_multiplier(scene().random(), crit); }
 
-Routine MultipleTower::Animasyon() {
-    co_await wait_seconds(kAnimationSeconds);
-    if (anim) anim->enabled = false;
-}
+Routine MultipleTower::Animasyon() { return towers::switch_animation_off_later(*this); }
 
 Object* MultipleTower::enemy_being_hit() const {
     char name[24];

@@ -15,27 +15,11 @@
 #include "battle/GameManager.h"
 #include "enemies/ItemCreator.h"
 #include "platform/random.h"
+#include "tests/engine/ScriptedRandom.h"
 #include "tests/engine/TestWorld.h"
 
 namespace sg::testing {
 namespace {
-
-// Gives the numbers a test scripts, in order, and remembers every range asked for; the low end
-// once the script runs out.
-class ScriptedRandom final : public Random {
-public:
-    int range(int low, int high) override {
-        asked.emplace_back(low, high);
-        if (next.empty()) return low;
-        int value = next.front();
-        next.pop_front();
-        return value;
-    }
-    float range(float low, float) override { return low; }
-
-    std::deque<int> next;
-    std::vector<std::pair<int, int>> asked;
-};
 
 // Sees, later in the same frame, what the enemy's death did to it before it goes.
 class DeathWitness : public Component {

@@ -14,6 +14,7 @@
 #include "enemies/EnemyHealth.h"
 #include "enemies/Turner.h"
 #include "platform/random.h"
+#include "tests/engine/ScriptedRandom.h"
 #include "tests/engine/TestWorld.h"
 #include "towers/Bullet.h"
 #include "towers/Electric.h"
@@ -25,18 +26,6 @@ namespace sg::testing {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-
-class ScriptedRandom final : public Random {
-public:
-    int range(int low, int) override {
-        if (next.empty()) return low;
-        int value = next.front();
-        next.pop_front();
-        return value;
-    }
-    float range(float low, float) override { return low; }
-    std::deque<int> next;
-};
 
 struct Kind {
     const char* component;

@@ -17,6 +17,7 @@
 #include "enemies/EnemyHealth.h"
 #include "enemies/Turner.h"
 #include "platform/random.h"
+#include "tests/engine/ScriptedRandom.h"
 #include "tests/engine/TestWorld.h"
 #include "towers/Bullet.h"
 #include "towers/TowerManager.h"
@@ -25,22 +26,6 @@ namespace sg::testing {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-
-// Gives the whole numbers a test scripts, in order, and the low end once the script runs out.
-class ScriptedRandom final : public Random {
-public:
-    int range(int low, int high) override {
-        asked.emplace_back(low, high);
-        if (next.empty()) return low;
-        int value = next.front();
-        next.pop_front();
-        return value;
-    }
-    float range(float low, float) override { return low; }
-
-    std::deque<int> next;
-    std::vector<std::pair<int, int>> asked;
-};
 
 std::string num(double value) {
     char text[32];

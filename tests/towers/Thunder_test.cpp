@@ -11,27 +11,11 @@
 #include <vector>
 
 #include "platform/random.h"
+#include "tests/engine/ScriptedRandom.h"
 #include "tests/engine/TestWorld.h"
 
 namespace sg::testing {
 namespace {
-
-// Gives the whole numbers a test scripts, in order, and remembers the ranges asked for; the reals
-// are the low end.
-class ScriptedRandom final : public Random {
-public:
-    int range(int low, int high) override {
-        asked.emplace_back(low, high);
-        if (next.empty()) return low;
-        int value = next.front();
-        next.pop_front();
-        return value;
-    }
-    float range(float low, float) override { return low; }
-
-    std::deque<int> next;
-    std::vector<std::pair<int, int>> asked;
-};
 
 constexpr const char* kScene = R"js({"objects": [
     {"name": "Sky", "position": [3, 40, 110], "components": [{"Thunder": {}}, {"LineStrip": {}}]}
