@@ -124,6 +124,7 @@ void BM_RenderFullBattle(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = static_cast<double>(stats.draw_calls);
     state.counters["instances"] = static_cast<double>(stats.mesh_instances);
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["particles"] = static_cast<double>(stats.particles);
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocations() - before), benchmark::Counter::kAvgIterations);

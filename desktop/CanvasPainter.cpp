@@ -6,6 +6,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "desktop/GlBuffers.h"
+
 namespace sg::desktop {
 
 namespace {
@@ -31,7 +33,9 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(
+// Three variants of the same colour: plain quads read no picture and only radial fills pay for
+// the angle, since a software rasteriser runs every instruction here once per pixel.
+const char* kRadialFragment = R"(
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
@@ -40,29 +44,30 @@ in float v_fill;
 uniform sampler2D u_texture;
 out vec4 o_color;
 void main() {
-    if (v_fill <= 1.0) {
-        // clockwise from twelve o'clock, as a cooldown drains
-        vec2 d = v_local - vec2(0.5);
-        float turn = atan(d.x, d.y) / 6.28318530718;
-        if (turn < 0.0) turn += 1.0;
-        if (turn > v_fill) discard;
-    }
+    // clockwise from twelve o'clock, as a cooldown drains
+    vec2 d = v_local - vec2(0.5);
+    float turn = atan(d.x, d.y) / 6.28318530718;
+    if (turn < 0.0) turn += 1.0;
+    if (turn > v_fill) discard;
     o_color = v_color * texture(u_texture, v_uv);
 }
 )";
 
-void float_attribute(GLuint location, int size, std::size_t offset, std::size_t stride) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                          reinterpret_cast<const void*>(offset));
-}
+const char* kPictureFragment = R"(
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() { o_color = v_color * texture(u_texture, v_uv); }
+)";
 
-void stream(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
-    glBindBuffer(target, buffer);
-    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-    if (capacity) glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
-}
+const char* kPlainFragment = R"(
+precision mediump float;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
 
 TextAlign align_of(const std::string& alignment) {
     if (alignment == "left") return TextAlign::left;
@@ -73,21 +78,26 @@ TextAlign align_of(const std::string& alignment) {
 }  // namespace
 
 CanvasPainter::CanvasPainter(TextureCache& textures, TextCache& texts)
-    : textures_(textures), texts_(texts), shader_("canvas", kVertex, kFragment) {
+    : textures_(textures),
+      texts_(texts),
+      programs_{ShaderProgram("canvas", kVertex, kPlainFragment), ShaderProgram("canvas picture", kVertex, kPictureFragment),
+                ShaderProgram("canvas radial fill", kVertex, kRadialFragment)} {
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vertices_);
     glGenBuffers(1, &indices_);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-    float_attribute(0, 2, offsetof(Vertex, position), sizeof(Vertex));
-    float_attribute(1, 2, offsetof(Vertex, uv), sizeof(Vertex));
-    float_attribute(2, 4, offsetof(Vertex, color), sizeof(Vertex));
-    float_attribute(3, 2, offsetof(Vertex, local), sizeof(Vertex));
-    float_attribute(4, 1, offsetof(Vertex, fill), sizeof(Vertex));
+    float_attribute(0, 2, sizeof(Vertex), offsetof(Vertex, position));
+    float_attribute(1, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    float_attribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
+    float_attribute(3, 2, sizeof(Vertex), offsetof(Vertex, local));
+    float_attribute(4, 1, sizeof(Vertex), offsetof(Vertex, fill));
     glBindVertexArray(0);
-    shader_.use();
-    glUniform1i(shader_.uniform("u_texture"), 0);
+    for (const ShaderProgram& program : programs_) {
+        program.use();
+        glUniform1i(program.uniform("u_texture"), 0);
+    }
 }
 
 CanvasPainter::~CanvasPainter() {
@@ -106,8 +116,9 @@ void CanvasPainter::quad(vec2 low, vec2 high, vec2 uv_low, vec2 uv_high, vec4 co
     vertex_data_.push_back({{low.x, high.y}, {uv_low.x, uv_low.y}, color, {0, 1}, radial});
     const std::size_t first_index = index_data_.size();
     index_data_.insert(index_data_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-    if (!runs_.empty() && runs_.back().texture == texture) runs_.back().index_count += 6;
-    else runs_.push_back({texture, first_index, 6});
+    const Look look = radial <= 1.0f ? Look::radial : texture == textures_.white() ? Look::plain : Look::picture;
+    if (!runs_.empty() && runs_.back().texture == texture && runs_.back().look == look) runs_.back().index_count += 6;
+    else runs_.push_back({texture, look, first_index, 6});
 }
 
 void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size, FrameStats& stats) {
@@ -158,14 +169,21 @@ void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    shader_.use();
     const glm::mat4 screen = glm::ortho(0.0f, screen_size.x, 0.0f, screen_size.y, -1.0f, 1.0f);
-    glUniformMatrix4fv(shader_.uniform("u_screen"), 1, GL_FALSE, &screen[0][0]);
+    for (const ShaderProgram& program : programs_) {
+        program.use();
+        glUniformMatrix4fv(program.uniform("u_screen"), 1, GL_FALSE, &screen[0][0]);
+    }
+    Look current = Look::radial;  // the last program the loop above put in use
     glBindVertexArray(vao_);
-    stream(GL_ARRAY_BUFFER, vertices_, vertex_capacity_, vertex_data_.data(), vertex_data_.size() * sizeof(Vertex));
-    stream(GL_ELEMENT_ARRAY_BUFFER, indices_, index_capacity_, index_data_.data(), index_data_.size() * sizeof(std::uint32_t));
+    stream_buffer(GL_ARRAY_BUFFER, vertices_, vertex_capacity_, vertex_data_.data(), vertex_data_.size() * sizeof(Vertex));
+    stream_buffer(GL_ELEMENT_ARRAY_BUFFER, indices_, index_capacity_, index_data_.data(), index_data_.size() * sizeof(std::uint32_t));
     glActiveTexture(GL_TEXTURE0);
     for (const Run& run : runs_) {
+        if (run.look != current) {
+            current = run.look;
+            programs_[static_cast<std::size_t>(current)].use();
+        }
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.index_count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(run.first_index * sizeof(std::uint32_t)));

@@ -7,7 +7,17 @@ namespace sg::desktop {
 namespace {
 
 constexpr float kTau = 6.28318530717958647692f;
-constexpr int kRoundSegments = 16;  // small on screen: more would only load the software rasteriser
+// Segments around a round mesh: the meshes are small on screen, and more would only load the
+// software rasteriser.
+int round_segments(Detail detail) {
+    switch (detail) {
+        case Detail::far: return 8;
+        case Detail::tiny: return 6;
+        case Detail::full:
+        case Detail::count: break;
+    }
+    return 16;
+}
 
 struct Builder {
     MeshData mesh;
@@ -42,17 +52,17 @@ MeshData box() {
 }
 
 // A flat disc at height y, facing up or down.
-void disc(Builder& b, float y, bool up) {
+void disc(Builder& b, float y, bool up, int segments) {
     vec3 n(0, up ? 1.f : -1.f, 0);
     auto centre = b.vertex({0, y, 0}, n, {0.5f, 0.5f});
     std::uint16_t first = 0;
-    for (int i = 0; i <= kRoundSegments; ++i) {
-        float angle = kTau * static_cast<float>(i) / kRoundSegments;
+    for (int i = 0; i <= segments; ++i) {
+        float angle = kTau * static_cast<float>(i) / static_cast<float>(segments);
         float x = std::sin(angle) * 0.5f, z = std::cos(angle) * 0.5f;
         auto rim = b.vertex({x, y, z}, n, {x + 0.5f, z + 0.5f});
         if (i == 0) first = rim;
     }
-    for (int i = 0; i < kRoundSegments; ++i) {
+    for (int i = 0; i < segments; ++i) {
         auto r0 = static_cast<std::uint16_t>(first + i), r1 = static_cast<std::uint16_t>(first + i + 1);
         // the angle grows from +z towards +x, so (centre, r0, r1) winds counter-clockwise about +y
         if (up) b.triangle(centre, r0, r1);
@@ -60,32 +70,33 @@ void disc(Builder& b, float y, bool up) {
     }
 }
 
-MeshData cylinder() {
+MeshData cylinder(int segments) {
     Builder b;
     std::uint16_t first = static_cast<std::uint16_t>(b.mesh.vertices.size());
-    for (int i = 0; i <= kRoundSegments; ++i) {
-        float t = static_cast<float>(i) / kRoundSegments;
+    for (int i = 0; i <= segments; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(segments);
         float angle = kTau * t;
         vec3 n(std::sin(angle), 0, std::cos(angle));
         b.vertex(vec3(n.x * 0.5f, -0.5f, n.z * 0.5f), n, {t, 0});
         b.vertex(vec3(n.x * 0.5f, 0.5f, n.z * 0.5f), n, {t, 1});
     }
-    for (int i = 0; i < kRoundSegments; ++i) {
+    for (int i = 0; i < segments; ++i) {
         auto bottom0 = static_cast<std::uint16_t>(first + 2 * i), top0 = static_cast<std::uint16_t>(bottom0 + 1);
         auto bottom1 = static_cast<std::uint16_t>(bottom0 + 2), top1 = static_cast<std::uint16_t>(bottom0 + 3);
         b.quad(bottom0, bottom1, top1, top0);
     }
-    disc(b, 0.5f, true);
-    disc(b, -0.5f, false);
+    disc(b, 0.5f, true, segments);
+    disc(b, -0.5f, false, segments);
     return b.mesh;
 }
 
-MeshData cone() {
+MeshData cone(int segments) {
     Builder b;
     // the side's normal leans up by the slope: radius 0.5 over height 1
     const float lean = 0.5f;
-    for (int i = 0; i < kRoundSegments; ++i) {
-        float t0 = static_cast<float>(i) / kRoundSegments, t1 = static_cast<float>(i + 1) / kRoundSegments;
+    const auto n = static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i) {
+        float t0 = static_cast<float>(i) / n, t1 = static_cast<float>(i + 1) / n;
         float mid = kTau * (t0 + t1) * 0.5f;
         auto normal_at = [&](float angle) { return glm::normalize(vec3(std::sin(angle), lean, std::cos(angle))); };
         float a0 = kTau * t0, a1 = kTau * t1;
@@ -94,13 +105,14 @@ MeshData cone() {
         auto apex = b.vertex({0, 0.5f, 0}, normal_at(mid), {(t0 + t1) * 0.5f, 1});
         b.triangle(r0, r1, apex);
     }
-    disc(b, -0.5f, false);
+    disc(b, -0.5f, false, segments);
     return b.mesh;
 }
 
-MeshData sphere() {
+MeshData sphere(int segments) {
     Builder b;
-    const int stacks = 10, slices = kRoundSegments;
+    // an even number of stacks puts a ring on the equator, so the sphere is as wide as the cube
+    const int stacks = segments >= 16 ? 10 : segments >= 8 ? 6 : 4, slices = segments;
     for (int s = 0; s <= stacks; ++s) {
         float v = static_cast<float>(s) / stacks;
         float polar = v * kTau * 0.5f;  // 0 at the bottom pole
@@ -154,12 +166,13 @@ std::optional<Primitive> primitive_named(std::string_view name) {
     return std::nullopt;
 }
 
-MeshData build_primitive(Primitive primitive) {
+MeshData build_primitive(Primitive primitive, Detail detail) {
+    const int segments = round_segments(detail);
     switch (primitive) {
         case Primitive::box: return box();
-        case Primitive::cylinder: return cylinder();
-        case Primitive::cone: return cone();
-        case Primitive::sphere: return sphere();
+        case Primitive::cylinder: return cylinder(segments);
+        case Primitive::cone: return cone(segments);
+        case Primitive::sphere: return sphere(segments);
         case Primitive::plane: return plane();
         case Primitive::quad:
         case Primitive::count: break;

@@ -13,6 +13,11 @@ namespace sg::desktop {
 
 enum class Primitive : std::uint8_t { box, cylinder, cone, sphere, plane, quad, count };
 
+// How finely a round mesh is cut: 16 segments round at full detail, 8 for shapes a couple of
+// dozen pixels across and 6 for dots of a few pixels, where nobody sees the facets. Boxes and flat
+// meshes are the same at every level.
+enum class Detail : std::uint8_t { full, far, tiny, count };
+
 struct MeshVertex {
     vec3 position;
     vec3 normal;
@@ -29,6 +34,6 @@ std::optional<Primitive> primitive_named(std::string_view name);
 
 // plane: 1 x 1 in x and z, facing +y. quad: 1 x 1 in x and y, facing -z (towards a camera looking
 // along +z), for billboards.
-MeshData build_primitive(Primitive primitive);
+MeshData build_primitive(Primitive primitive, Detail detail = Detail::full);
 
 }  // namespace sg::desktop

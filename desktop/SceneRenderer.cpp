@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "desktop/GlBuffers.h"
 #include "desktop/ViewProjection.h"
 #include "platform/camera.h"
 
@@ -13,6 +15,8 @@ namespace sg::desktop {
 
 namespace {
 
+// Lit per vertex: the primitives are coarse enough that per-pixel light looks the same, and a
+// software rasteriser pays for every instruction of the fragment stage once per pixel.
 const char* kMeshVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -28,39 +32,42 @@ layout(location = 9) in vec4 i_normal2;
 layout(location = 10) in vec4 i_color;
 layout(location = 11) in vec4 i_uv;
 uniform mat4 u_view_projection;
-out vec3 v_normal;
+uniform vec3 u_to_light;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
 out vec2 v_uv;
 out vec4 v_color;
-out float v_lit;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     gl_Position = u_view_projection * (model * vec4(a_position, 1.0));
-    v_normal = mat3(i_normal0.xyz, i_normal1.xyz, i_normal2.xyz) * a_normal;
+    vec3 n = normalize(mat3(i_normal0.xyz, i_normal1.xyz, i_normal2.xyz) * a_normal);
+    float diffuse = max(dot(n, u_to_light), 0.0);
+    vec3 light = mix(vec3(1.0), u_ambient + u_light_color * diffuse, i_normal0.w);
+    v_color = vec4(i_color.rgb * light, i_color.a);
     v_uv = a_uv * i_uv.xy + i_uv.zw;
-    v_color = i_color;
-    v_lit = i_normal0.w;
 }
 )";
 
 const char* kMeshFragment = R"(
 precision mediump float;
-in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
-in float v_lit;
 uniform sampler2D u_texture;
-uniform vec3 u_to_light;
-uniform vec3 u_light_color;
-uniform vec3 u_ambient;
 out vec4 o_color;
 void main() {
     // pictures are uploaded top row first; mesh uv (0, 0) is the picture's bottom-left
-    vec4 base = v_color * texture(u_texture, vec2(v_uv.x, 1.0 - v_uv.y));
-    vec3 n = normalize(v_normal);
-    float diffuse = max(dot(n, u_to_light), 0.0);
-    vec3 lit = base.rgb * (u_ambient + u_light_color * diffuse);
-    o_color = vec4(mix(base.rgb, lit, v_lit), base.a);
+    o_color = v_color * texture(u_texture, vec2(v_uv.x, 1.0 - v_uv.y));
 }
+)";
+
+// The same without a picture: most meshes have none, and skipping the texture read halves the
+// cost of their pixels.
+const char* kPlainMeshFragment = R"(
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
 )";
 
 const char* kRibbonVertex = R"(
@@ -111,9 +118,8 @@ in vec2 v_corner;
 in vec4 v_color;
 out vec4 o_color;
 void main() {
-    // a soft round dot rather than a square
-    float fade = 1.0 - smoothstep(0.55, 1.0, length(v_corner));
-    if (fade <= 0.0) discard;
+    // a soft round dot rather than a square; the corners blend to nothing, so nothing is discarded
+    float fade = 1.0 - smoothstep(0.3, 1.0, dot(v_corner, v_corner));
     o_color = vec4(v_color.rgb, v_color.a * fade);
 }
 )";
@@ -123,29 +129,6 @@ const std::string kMainTexture = "_MainTex";
 // Materials and renderer colours at or above this draw as opaque.
 constexpr float kOpaque = 0.999f;
 
-GLuint upload_buffer(GLenum target, const void* data, std::size_t bytes) {
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(target, buffer);
-    glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
-    return buffer;
-}
-
-// Grows a stream buffer when the frame's data does not fit, then replaces its contents.
-void stream(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
-    glBindBuffer(target, buffer);
-    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-    // a fresh store each frame (orphaning) lets the driver keep drawing from last frame's
-    if (capacity) glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
-}
-
-void float_attribute(GLuint location, int size, std::size_t stride, std::size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                          reinterpret_cast<const void*>(offset));
-}
-
 void set_matrix(GLint location, const glm::mat4& matrix) { glUniformMatrix4fv(location, 1, GL_FALSE, &matrix[0][0]); }
 
 }  // namespace
@@ -153,11 +136,12 @@ void set_matrix(GLint location, const glm::mat4& matrix) { glUniformMatrix4fv(lo
 SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures),
       mesh_shader_("mesh", kMeshVertex, kMeshFragment),
+      plain_mesh_shader_("plain mesh", kMeshVertex, kPlainMeshFragment),
       ribbon_shader_("line strip", kRibbonVertex, kRibbonFragment),
       sprite_shader_("particle", kSpriteVertex, kSpriteFragment) {
     glGenBuffers(1, &instance_buffer_);
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
-        MeshData data = build_primitive(static_cast<Primitive>(i));
+        MeshData data = build_primitive(static_cast<Primitive>(i / kDetails), static_cast<Detail>(i % kDetails));
         Mesh& mesh = meshes_[i];
         glGenVertexArrays(1, &mesh.vao);
         glBindVertexArray(mesh.vao);
@@ -181,13 +165,13 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
     float_attribute(1, 2, sizeof(RibbonVertex), offsetof(RibbonVertex, uv));
     float_attribute(2, 4, sizeof(RibbonVertex), offsetof(RibbonVertex, color));
 
-    // particles: the quad's corners per vertex, each particle per instance
-    const Mesh& quad = meshes_[static_cast<std::size_t>(Primitive::quad)];
+    // particles: one triangle round each dot (its corners per vertex), each particle per instance;
+    // half the triangles of a square, and a dot is only a few pixels across
+    const vec3 corners[3] = {{0, 1, 0}, {0.8660254f, -0.5f, 0}, {-0.8660254f, -0.5f, 0}};
     glGenVertexArrays(1, &sprite_vao_);
     glBindVertexArray(sprite_vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quad.vertices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad.indices);
-    float_attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    sprite_corners_ = upload_buffer(GL_ARRAY_BUFFER, corners, sizeof(corners));
+    float_attribute(0, 3, sizeof(vec3), 0);
     glGenBuffers(1, &sprite_buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, sprite_buffer_);
     float_attribute(3, 4, sizeof(Sprite), offsetof(Sprite, position_size));
@@ -213,13 +197,35 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &ribbon_vertices_);
     glDeleteBuffers(1, &ribbon_indices_);
     glDeleteVertexArrays(1, &sprite_vao_);
+    glDeleteBuffers(1, &sprite_corners_);
     glDeleteBuffers(1, &sprite_buffer_);
 }
 
-SceneRenderer::Batch& SceneRenderer::batch_for(Primitive mesh, GLuint texture, bool transparent) {
+const SceneRenderer::Mesh& SceneRenderer::mesh_of(Primitive primitive, Detail detail) const {
+    return meshes_[static_cast<std::size_t>(primitive) * kDetails + static_cast<std::size_t>(detail)];
+}
+
+SceneRenderer::Batch& SceneRenderer::batch_for(Primitive mesh, Detail detail, GLuint texture, bool transparent, bool mirrored) {
     for (Batch& batch : batches_)
-        if (batch.mesh == mesh && batch.texture == texture && batch.transparent == transparent) return batch;
-    return batches_.emplace_back(Batch{mesh, texture, transparent, {}, 0});
+        if (batch.mesh == mesh && batch.detail == detail && batch.texture == texture && batch.transparent == transparent &&
+            batch.mirrored == mirrored)
+            return batch;
+    return batches_.emplace_back(Batch{mesh, detail, texture, transparent, mirrored, {}, {}, 0});
+}
+
+bool SceneRenderer::outside_view(vec3 centre, float radius) const {
+    for (const vec4& plane : frustum_)
+        if (glm::dot(vec3(plane), centre) + plane.w < -radius) return true;
+    return false;
+}
+
+Detail SceneRenderer::detail_for(vec3 centre, float size) const {
+    // below these many pixels across, fewer facets look the same
+    constexpr float kFarBelowPixels = 24, kTinyBelowPixels = 10;
+    const float ahead = glm::dot(centre - eye_, view_forward_);
+    if (ahead <= 1e-3f) return Detail::full;
+    const float pixels = size * pixels_per_unit_ / ahead;
+    return pixels < kTinyBelowPixels ? Detail::tiny : pixels < kFarBelowPixels ? Detail::far : Detail::full;
 }
 
 void SceneRenderer::add_mesh(const Object& object, const Renderer& renderer) {
@@ -230,6 +236,9 @@ void SceneRenderer::add_mesh(const Object& object, const Renderer& renderer) {
     Primitive mesh = primitive_named(renderer.mesh).value_or(Primitive::box);
 
     const vec3 position = object.position(), scale = object.lossy_scale();
+    // every mesh fits the unit cube, so half the scaled cube's diagonal holds it whatever its turn
+    const float reach = 0.5f * glm::length(scale);
+    if (outside_view(position, reach)) return;
     const glm::mat3 rotation = glm::mat3_cast(object.rotation());
     Instance instance;
     instance.model = glm::mat4(vec4(rotation[0] * scale.x, 0), vec4(rotation[1] * scale.y, 0), vec4(rotation[2] * scale.z, 0),
@@ -248,7 +257,13 @@ void SceneRenderer::add_mesh(const Object& object, const Renderer& renderer) {
         TextureTransform transform = renderer.texture_transform(kMainTexture);
         instance.uv = vec4(transform.scale, transform.offset);
     }
-    batch_for(mesh, texture, transparent).instances.push_back(instance);
+    const vec3 size = glm::abs(scale);
+    const bool round = mesh == Primitive::cylinder || mesh == Primitive::cone || mesh == Primitive::sphere;
+    const Detail detail = round ? detail_for(position, std::max({size.x, size.y, size.z})) : Detail::full;
+    const bool mirrored = scale.x * scale.y * scale.z < 0;
+    Batch& batch = batch_for(mesh, detail, texture, transparent, mirrored);
+    batch.order.emplace_back(glm::dot(position - eye_, view_forward_), static_cast<std::uint32_t>(batch.instances.size()));
+    batch.instances.push_back(instance);
 }
 
 void SceneRenderer::add_ribbon(const LineStrip& strip, vec3 eye) {
@@ -329,15 +344,24 @@ void SceneRenderer::point_instances_at(std::size_t first) {
 }
 
 void SceneRenderer::draw_batches(bool transparent, FrameStats& stats) {
+    GLuint current = 0;
     for (const Batch& batch : batches_) {
         if (batch.transparent != transparent || batch.instances.empty()) continue;
-        const Mesh& mesh = meshes_[static_cast<std::size_t>(batch.mesh)];
+        const Mesh& mesh = mesh_of(batch.mesh, batch.detail);
+        const ShaderProgram& program = batch.texture == textures_.white() ? plain_mesh_shader_ : mesh_shader_;
+        if (program.id() != current) {
+            program.use();
+            current = program.id();
+        }
+        // the meshes wind counter-clockwise in a left-handed world, which is clockwise on screen
+        glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(mesh.vao);
         point_instances_at(batch.first);
         glBindTexture(GL_TEXTURE_2D, batch.texture);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(batch.instances.size()));
         ++stats.draw_calls;
+        stats.triangles += static_cast<std::size_t>(mesh.index_count / 3) * batch.instances.size();
     }
 }
 
@@ -346,15 +370,16 @@ void SceneRenderer::draw_ribbons(FrameStats& stats) {
     ribbon_shader_.use();
     set_matrix(ribbon_shader_.uniform("u_view_projection"), view_projection_);
     glBindVertexArray(ribbon_vao_);
-    stream(GL_ARRAY_BUFFER, ribbon_vertices_, ribbon_vertex_capacity_, ribbon_vertices_cpu_.data(),
+    stream_buffer(GL_ARRAY_BUFFER, ribbon_vertices_, ribbon_vertex_capacity_, ribbon_vertices_cpu_.data(),
            ribbon_vertices_cpu_.size() * sizeof(RibbonVertex));
-    stream(GL_ELEMENT_ARRAY_BUFFER, ribbon_indices_, ribbon_index_capacity_, ribbon_indices_cpu_.data(),
+    stream_buffer(GL_ELEMENT_ARRAY_BUFFER, ribbon_indices_, ribbon_index_capacity_, ribbon_indices_cpu_.data(),
            ribbon_indices_cpu_.size() * sizeof(std::uint32_t));
     for (const RibbonRun& run : ribbon_runs_) {
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.index_count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(run.first_index * sizeof(std::uint32_t)));
         ++stats.draw_calls;
+        stats.triangles += run.index_count / 3;
     }
 }
 
@@ -368,10 +393,10 @@ void SceneRenderer::draw_particles(const glm::mat4& view, FrameStats& stats) {
     glUniform3fv(sprite_shader_.uniform("u_right"), 1, &right[0]);
     glUniform3fv(sprite_shader_.uniform("u_up"), 1, &up[0]);
     glBindVertexArray(sprite_vao_);
-    stream(GL_ARRAY_BUFFER, sprite_buffer_, sprite_capacity_, sprites_.data(), sprites_.size() * sizeof(Sprite));
-    glDrawElementsInstanced(GL_TRIANGLES, meshes_[static_cast<std::size_t>(Primitive::quad)].index_count, GL_UNSIGNED_SHORT,
-                            nullptr, static_cast<GLsizei>(sprites_.size()));
+    stream_buffer(GL_ARRAY_BUFFER, sprite_buffer_, sprite_capacity_, sprites_.data(), sprites_.size() * sizeof(Sprite));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 3, static_cast<GLsizei>(sprites_.size()));
     ++stats.draw_calls;
+    stats.triangles += sprites_.size();
 }
 
 void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
@@ -388,7 +413,18 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     view_projection_ = projection_matrix(*camera, screen_size) * view;
     eye_ = camera->object().position();
     view_forward_ = camera->object().forward();
-    for (Batch& batch : batches_) batch.instances.clear();
+    // the view's planes from the rows of the combined matrix (clip x, y and z within -w..w)
+    const glm::mat4 rows = glm::transpose(view_projection_);
+    for (int axis = 0; axis < 3; ++axis) {
+        frustum_[2 * axis] = rows[3] + rows[axis];
+        frustum_[2 * axis + 1] = rows[3] - rows[axis];
+    }
+    for (vec4& plane : frustum_) plane /= glm::length(vec3(plane));
+    pixels_per_unit_ = projection_matrix(*camera, screen_size)[1][1] * screen_size.y * 0.5f;
+    for (Batch& batch : batches_) {
+        batch.instances.clear();
+        batch.order.clear();
+    }
     ribbon_vertices_cpu_.clear();
     ribbon_indices_cpu_.clear();
     ribbon_runs_.clear();
@@ -398,19 +434,17 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     for (const Object* root : world.roots()) collect(*root, eye_);
     particles_.finish_frame();
 
-    // see-through instances are drawn far to near, so nearer ones blend over farther ones
-    for (Batch& batch : batches_)
-        if (batch.transparent)
-            std::sort(batch.instances.begin(), batch.instances.end(), [&](const Instance& a, const Instance& b) {
-                return glm::dot(vec3(a.model[3]) - eye_, view_forward_) > glm::dot(vec3(b.model[3]) - eye_, view_forward_);
-            });
+    // Opaque instances go near to far, so the depth test spares the rasteriser what they hide;
+    // see-through ones far to near, so nearer ones blend over farther ones.
     frame_instances_.clear();
     for (Batch& batch : batches_) {
+        if (batch.transparent) std::sort(batch.order.begin(), batch.order.end(), std::greater<>());
+        else std::sort(batch.order.begin(), batch.order.end());
         batch.first = frame_instances_.size();
-        frame_instances_.insert(frame_instances_.end(), batch.instances.begin(), batch.instances.end());
+        for (const auto& [distance, index] : batch.order) frame_instances_.push_back(batch.instances[index]);
     }
     stats.mesh_instances = frame_instances_.size();
-    stream(GL_ARRAY_BUFFER, instance_buffer_, instance_capacity_, frame_instances_.data(),
+    stream_buffer(GL_ARRAY_BUFFER, instance_buffer_, instance_capacity_, frame_instances_.data(),
            frame_instances_.size() * sizeof(Instance));
 
     // the light shines along its object's +z; the shader wants the way back to it
@@ -423,14 +457,16 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // a mirrored object (negative scale) turns its faces inside out
+    glEnable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
-    mesh_shader_.use();
-    set_matrix(mesh_shader_.uniform("u_view_projection"), view_projection_);
-    glUniform3fv(mesh_shader_.uniform("u_to_light"), 1, &to_light[0]);
-    glUniform3fv(mesh_shader_.uniform("u_light_color"), 1, &light_color[0]);
     const vec3 ambient(0.42f);
-    glUniform3fv(mesh_shader_.uniform("u_ambient"), 1, &ambient[0]);
+    for (const ShaderProgram* program : {&mesh_shader_, &plain_mesh_shader_}) {
+        program->use();
+        set_matrix(program->uniform("u_view_projection"), view_projection_);
+        glUniform3fv(program->uniform("u_to_light"), 1, &to_light[0]);
+        glUniform3fv(program->uniform("u_light_color"), 1, &light_color[0]);
+        glUniform3fv(program->uniform("u_ambient"), 1, &ambient[0]);
+    }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     draw_batches(false, stats);
@@ -439,6 +475,8 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     draw_batches(true, stats);
+    glDisable(GL_CULL_FACE);  // ribbons and particles turn to the camera: both sides are seen
+    glFrontFace(GL_CCW);
     draw_ribbons(stats);
     draw_particles(view, stats);
     glDepthMask(GL_TRUE);

@@ -2,16 +2,21 @@
 // triangles counter-clockwise seen from outside.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "desktop/PrimitiveMeshes.h"
 
 namespace sg::desktop {
 namespace {
 
 TEST(PrimitiveMeshes, FillTheUnitCubeWithOutwardFacesForEachNamedMesh) {
+    for (const Detail detail : {Detail::full, Detail::far, Detail::tiny})
     for (const char* name : {"box", "cylinder", "cone", "sphere", "plane"}) {
         const std::optional<Primitive> primitive = primitive_named(name);
         ASSERT_TRUE(primitive) << name;
-        const MeshData mesh = build_primitive(*primitive);
+        SCOPED_TRACE(static_cast<int>(detail));
+        const MeshData mesh = build_primitive(*primitive, detail);
         ASSERT_FALSE(mesh.indices.empty()) << name;
         ASSERT_EQ(mesh.indices.size() % 3, 0u) << name;
         vec3 low(1e9f), high(-1e9f);
@@ -21,8 +26,12 @@ TEST(PrimitiveMeshes, FillTheUnitCubeWithOutwardFacesForEachNamedMesh) {
             EXPECT_NEAR(glm::length(v.normal), 1, 1e-4f) << name;
         }
         const bool flat = std::string(name) == "plane";
-        EXPECT_NEAR(low.x, -0.5f, 1e-4f) << name;
-        EXPECT_NEAR(high.x, 0.5f, 1e-4f) << name;
+        // a hexagon round the y axis reaches the cube's sides in z but falls short of them in x
+        const float round_x = detail == Detail::tiny ? 0.5f * (1 - std::cos(3.14159265f / 6)) + 1e-4f : 1e-4f;
+        EXPECT_LE(-0.5f - 1e-4f, low.x) << name;
+        EXPECT_NEAR(low.x, -0.5f, round_x) << name;
+        EXPECT_NEAR(high.x, 0.5f, round_x) << name;
+        EXPECT_LE(high.x, 0.5f + 1e-4f) << name;
         EXPECT_NEAR(low.y, flat ? 0.f : -0.5f, 1e-4f) << name;
         EXPECT_NEAR(high.y, flat ? 0.f : 0.5f, 1e-4f) << name;
         EXPECT_NEAR(low.z, -0.5f, 1e-4f) << name;
@@ -46,6 +55,12 @@ TEST(PrimitiveMeshes, FillTheUnitCubeWithOutwardFacesForEachNamedMesh) {
         }
     }
     EXPECT_FALSE(primitive_named("teapot"));
+}
+
+TEST(PrimitiveMeshes, TheFarLevelOfARoundMeshHasAtMostHalfTheTriangles) {
+    for (const Primitive round : {Primitive::cylinder, Primitive::cone, Primitive::sphere})
+        EXPECT_LE(build_primitive(round, Detail::far).indices.size() * 2, build_primitive(round, Detail::full).indices.size());
+    EXPECT_EQ(build_primitive(Primitive::box, Detail::far).indices.size(), build_primitive(Primitive::box).indices.size());
 }
 
 }  // namespace
