@@ -1,8 +1,5 @@
 #include "towers/Electric.h"
 
-#include <cstdint>
-
-#include "enemies/EnemyHealth.h"
 #include "platform/fields.h"
 #include "towers/FiringFamily.h"
 #include "towers/TowerManager.h"
@@ -75,14 +72,7 @@ void Electric::on_frame() {
 Routine Electric::Hit() {
     co_await wait_seconds(kStrikeSeconds);
     if (towerSound) towerSound->play();
-    if (Object* target = EndMarker.get()) {
-        if (towerManager) CallItemActive(towerManager->Item0, towerManager->Item1, towerManager->Item2);
-        const int m = Critical();
-        if (auto* enemy = target->get<EnemyHealth>()) {
-            health = enemy->Health() - static_cast<float>(static_cast<std::int64_t>(Ad) * m);
-            enemy->Health(health);
-        }
-    }
+    if (Object* target = EndMarker.get()) towers::strike(*this, *target);
     co_await wait_seconds(maxAs - As);
     timeStart = true;
 }

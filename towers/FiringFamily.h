@@ -1,6 +1,9 @@
 #pragma once
-// What the three firing components (KuleHit, MultipleTower, Electric) do alike: the critical-hit
-// roll and the tower's first-second animation.
+// What the three firing components (KuleHit, MultipleTower, Electric) do alike: the hit itself, the
+// critical-hit roll and the tower's first-second animation.
+#include <cstdint>
+
+#include "enemies/EnemyHealth.h"
 #include "platform/random.h"
 #include "platform/rendering.h"
 #include "platform/routine.h"
@@ -13,6 +16,19 @@ inline constexpr float kAnimationSeconds = 1.0f;
 // A hit's damage multiplier: 2 when a roll in [0, 100) is at most `crit`, else 1; never with crit
 // below 1. So crit 20 doubles 21 hits in 100, and crit 99 every hit.
 int critical_multiplier(Random& random, int crit);
+
+// One hit on the target: the tower's active items first, then its damage, doubled on a critical
+// hit. The damage is a whole number before it meets the health (64 bits keep a doubled Ad whole);
+// the tower keeps the health it left in `health`.
+template <class Tower>
+void strike(Tower& tower, Object& target) {
+    if (tower.towerManager) tower.CallItemActive(tower.towerManager->Item0, tower.towerManager->Item1, tower.towerManager->Item2);
+    const int m = tower.Critical();
+    if (auto* enemy = target.get<EnemyHealth>()) {
+        tower.health = enemy->Health() - static_cast<float>(static_cast<std::int64_t>(tower.Ad) * m);
+        enemy->Health(tower.health);
+    }
+}
 
 // The tower's animation runs for its first second of game time, then stays off. A routine of the
 // tower, so it ends with it.

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <string>
 
-#include "enemies/EnemyHealth.h"
 #include "platform/fields.h"
-#include "towers/FiringFamily.h"
 #include "platform/random.h"
 #include "towers/Bullet.h"
+#include "towers/FiringFamily.h"
 #include "towers/RegistryScan.h"
 #include "towers/TowerManager.h"
 
@@ -49,14 +47,7 @@ Routine MultipleTower::Hit(int x) {
 
     // one hit per shot: the second projectile is only for show
     char name[24];
-    if (Object* target = scene().find(EnemyNumber::enemy_name(x, name))) {
-        if (towerManager) CallItemActive(towerManager->Item0, towerManager->Item1, towerManager->Item2);
-        const int m = Critical();
-        if (auto* enemy = target->get<EnemyHealth>()) {
-            health = enemy->Health() - static_cast<float>(static_cast<std::int64_t>(Ad) * m);
-            enemy->Health(health);
-        }
-    }
+    if (Object* target = scene().find(EnemyNumber::enemy_name(x, name))) towers::strike(*this, *target);
     co_await wait_seconds(maxAs - As);
     timeStart = true;
 }
