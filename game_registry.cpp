@@ -21,10 +21,17 @@
 #include "economy/Money.h"
 #include "economy/SelectCone.h"
 #include "enemies/GoldArranger.h"
+#include "items/Inventory.h"
+#include "items/ItemAtama.h"
+#include "items/ItemCraft.h"
+#include "items/ItemScript.h"
+#include "items/Slot.h"
+#include "items/TwoDposFinder.h"
 #include "menu/AudioManager.h"
 #include "menu/LightController.h"
 #include "menu/MenuLoad.h"
 #include "menu/Music.h"
+#include "powers/Destroy.h"
 #include "towers/Bullet.h"
 #include "towers/EffectOfElectric.h"
 #include "towers/Electric.h"
@@ -68,6 +75,15 @@ void register_game_components(Registry& registry) {
     registry.add<ChangeColor>();
     registry.add<SelectCone>();
     registry.add<HitPoint>();
+    // items: the inventory bar, crafting and equipping
+    registry.add<Inventory>();
+    registry.add<Slot>();
+    registry.add<ItemScript>();
+    registry.add<ItemCraft>();
+    registry.add<ItemAtama>();
+    registry.add<TwoDposFinder>();
+    // special powers' effects
+    registry.add<Destroy>();
     // menu, music and the light
     registry.add<MenuLoad>();
     registry.add<Music>();

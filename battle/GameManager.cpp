@@ -1,6 +1,9 @@
 #include "battle/GameManager.h"
 
 #include "battle/EnemyNumber.h"
+#include "items/Inventory.h"
+#include "items/ItemCodes.h"
+#include "items/ItemCraft.h"
 #include "platform/fields.h"
 #include "platform/scene_loading.h"
 
@@ -29,7 +32,7 @@ bool at(vec2 position, vec2 expected) { return glm::distance(position, expected)
 }  // namespace
 
 void GameManager::on_first_frame() {
-    // itCraft: the crafting panel's component is taken here once crafting exists
+    itCraft = get<ItemCraft>();
     if (Object* spawner = scene().find("EnemyScript")) enem = spawner->get<EnemyNumber>();
     gameSound = true;
     pause = false;
@@ -89,7 +92,47 @@ void GameManager::hideSeekShop() {
 }
 
 void GameManager::BlackSmith() {
-    // opens and closes the crafting panel once crafting exists
+    if (!craft) return;
+    if (!craft->active_self()) open_craft_panel();
+    else close_craft_panel();
+}
+
+void GameManager::open_craft_panel() {
+    craft->set_active(true);
+    // a bar slid out of sight comes back, so its items can be moved into the panel
+    Object* bar = scene().find("Canvas/Slot");
+    slot = bar ? bar->get<ScreenRect>() : nullptr;
+    if (slot) {
+        const float lx = bar->local_position().x;
+        if (at(slot->anchored_position, vec2(lx, kBarUp))) {
+            slot->set_anchored_position(vec2(lx, kBarDown));
+            if (slotOpener) slotOpener->set_anchored_position(vec2(lx, kOpenerWithBarDown));
+            if (ımage) ımage->rotate_local(vec3(0, 0, 1), 180);
+        }
+    }
+    if (slotOpenerObj) slotOpenerObj->set_active(false);
+}
+
+// The items still lying in the panel's two inputs go back to the first free slots of the bar.
+void GameManager::close_craft_panel() {
+    if (itCraft) {
+        give_back_craft_input(itCraft->item0.get(), itCraft->item0name);
+        give_back_craft_input(itCraft->item1.get(), itCraft->item1name);
+    }
+    if (slotOpenerObj) slotOpenerObj->set_active(true);
+    craft->set_active(false);
+}
+
+void GameManager::give_back_craft_input(Picture* input, const std::string& code) {
+    if (!input || !input->shows_picture()) return;
+    Inventory* inventory = itCraft->inventory.get();
+    input->texture = nullptr;
+    const int free = inventory ? items::first_free_slot(*inventory) : -1;
+    Object* slot_object = items::slot_object(scene(), free);
+    // with no free slot the input is lost, as the panel's own give-back does
+    if (!slot_object) return;
+    items::put_in_slot(scene(), code, *slot_object);
+    inventory->isFull[static_cast<std::size_t>(free)] = true;
 }
 
 void GameManager::describe(Fields<GameManager>& f) {
@@ -102,7 +145,7 @@ void GameManager::describe(Fields<GameManager>& f) {
     f.field("stopBGmusic", &GameManager::stopBGmusic);
     f.field("tempTowerName", &GameManager::tempTowerName);
     f.field("pauseMenu", &GameManager::pauseMenu);
-    // itCraft joins the table with the crafting panel's component
+    f.field("itCraft", &GameManager::itCraft);
     f.field("z", &GameManager::z);
     f.field("playPause", &GameManager::playPause);
     f.field("bg", &GameManager::bg);

@@ -49,6 +49,11 @@ public:
 
     static const TypeInfo& static_type();
     static void describe(Fields<GameManager>& f);
+
+private:
+    void open_craft_panel();
+    void close_craft_panel();
+    void give_back_craft_input(Picture* input, const std::string& code);
 };
 
 }  // namespace sg

@@ -207,7 +207,8 @@ def battle_canvas():
         obj("item2", [rect((55, -58), (44, 44)), {"Picture": {"color": [1, 1, 1, 1]}}]),
         button("Close", "x", "GameManager.hideSeek", gm, (80, 88), (26, 26), color=(0.5, 0.2, 0.2, 1), font=14),
     ], anchor=(0, 0.5))
-    slots = [obj("Slot%d" % i, [rect((-120 + 60 * i, 30), (50, 50), anchor=(0.5, 0)), {"Image": {"color": [0.2, 0.2, 0.25, 0.9]}}])
+    slots = [obj("Slot%d" % i, [rect((-120 + 60 * i, 30), (50, 50), anchor=(0.5, 0)), {"Image": {"color": [0.2, 0.2, 0.25, 0.9]}},
+                                {"Slot": {"i": i}}])
              for i in range(5)]
     # the bar sits left of centre so its opener tab, which hangs under the bar's middle, stays off the field
     slot_bar = obj("Slot", [rect((-180, 140), (330, 200), anchor=(0.5, 1), pivot=(0.5, 1)),
@@ -243,6 +244,12 @@ def battle_canvas():
         slot_bar,
         opener,
         label("Warning", "", (0, 60), (400, 36), font=22, color=(1, 0.85, 0.3, 1)),
+        button("CraftBut", "Craft", "GameManager.BlackSmith", gm, (160, -100), (70, 44), anchor=(0, 1), color=(0.55, 0.4, 0.2, 1),
+               font=16),
+        craft_panel(),
+        # blinks over a freshly crafted item in the bar
+        obj("ShowCrafted", [rect((0, 0), (58, 58)), {"Image": {"color": [1, 0.85, 0.2, 0.55], "raycast_target": False}}],
+            active=False),
         # presentation only: what the next start brings, shown between waves
         obj("NextWave", [rect((-135, 200), (240, 24), anchor=(1, 0)),
                          {"Label": {"text": "", "font_size": 15, "color": [1, 1, 1, 0.9]}}, {"NextWave": {}}]),
@@ -251,6 +258,29 @@ def battle_canvas():
         pause_menu,
         game_over,
     ])
+
+
+def craft_panel():
+    """The craft panel: two input places, the craft button, the result's picture and the warning box."""
+    gm = "GameManager"
+
+    def input_place(name, x):
+        return obj(name, [rect((x, 10), (56, 56)), {"Image": {"color": [0.2, 0.2, 0.25, 0.95]}}],
+                   [obj("Raw", [rect((0, 0), (48, 48)), {"Picture": {"color": [1, 1, 1, 1], "raycast_target": False}}])])
+
+    return panel("ItemCraft", (0, 10), (300, 170), (0.1, 0.08, 0.06, 0.92), [
+        label("Title", "Craft two items", (0, 66), (260, 26), font=18),
+        obj("All", [rect((0, 0), (300, 170))], [
+            input_place("item0", -70),
+            label("Plus", "+", (0, 10), (30, 30), font=26),
+            input_place("item1", 70),
+        ]),
+        obj("Crafted", [rect((120, 10), (40, 40)), {"Picture": {"color": [1, 1, 1, 1], "raycast_target": False}}]),
+        button("CraftButton", "Craft", "ItemCraft.Craft", gm, (-45, -55), (110, 36), color=(0.6, 0.42, 0.2, 1), font=18),
+        button("Close", "Close", "GameManager.BlackSmith", gm, (75, -55), (90, 36), color=(0.35, 0.35, 0.4, 1), font=16),
+        panel("Warning", (0, 0), (260, 44), (0.3, 0.05, 0.05, 0.95), [label("Text", "", (0, 0), (250, 36), font=18)],
+              active=False),
+    ], active=False)
 
 
 LOOK_MESHES = {1: "box", 2: "box", 3: "box", 4: "box", 6: "sphere", 7: "sphere", 8: "sphere", 9: "sphere",
@@ -328,7 +358,11 @@ def battle_scene():
                           {"RangeRing": {}}]),
         obj("GameManager", [
             {"GameManager": {"pauseMenu": ref("Canvas/PauseMenu"), "slotOpenerObj": ref("Canvas/SlotOpener"),
-                             "ımage": ref("Canvas/SlotOpener/Arrow")}},
+                             "ımage": ref("Canvas/SlotOpener/Arrow"), "craft": ref("Canvas/ItemCraft")}},
+            {"Inventory": {"isFull": [False] * 5, "slots": [ref("Canvas/Slot/Slot%d" % i) for i in range(5)]}},
+            {"ItemCraft": {"item0": ref("Canvas/ItemCraft/All/item0/Raw"), "item1": ref("Canvas/ItemCraft/All/item1/Raw"),
+                           "craftedItem": ref("Canvas/ItemCraft/Crafted"), "warning": ref("Canvas/ItemCraft/Warning"),
+                           "warningText": ref("Canvas/ItemCraft/Warning/Text"), "showCrafted": ref("Canvas/ShowCrafted")}},
             {"Detector": {"allTow": ref("AllTowers"), "targetPos": [None] * 20, "realTargetPos": [[0, 0, 0]] * 20}},
             {"ItemCreator": {"itemName": [res("Items/" + code) for code in ITEM_CODES],
                              "audioData": ref("GameManager/Audio Source")}},
@@ -447,11 +481,31 @@ ITEM_CODES = [code for band in ITEM_BANDS for code in band]
 
 
 def item_template(code):
-    # a small crate showing the item's picture, falling where it drops and resting on the ground
+    # a small crate showing the item's picture, falling where it drops and resting on the ground;
+    # a press on it puts it into the inventory bar
     return {"object": obj(code, [
         {"Body": {"mass": 0.5}}, box([0.45, 0.45, 0.45], center=[0, 0.225, 0]),
         renderer("box", [1, 1, 1, 1], material="Items/" + code),
+        {"ItemScript": {"itemButton": res("ItemSlotPrefab/" + code), "effect": res("PickUpEffect")}},
     ], scale=[1, 1, 1])}
+
+
+def item_slot_template(code):
+    # the item in the inventory bar: named and tagged with its code, showing its picture; a press on
+    # it moves it into the craft panel or onto the selected tower
+    return {"object": obj(code, [
+        rect((0, 0), (44, 44)), {"Picture": {"texture": "ITEM/" + code, "color": [1, 1, 1, 1]}}, {"ItemAtama": {}},
+        {"Button": {"on_click": [{"target": ref("."), "operation": "ItemAtama.AssignItem"}]}},
+    ], tag=code)}
+
+
+def pick_up_effect():
+    # a short burst of sparks where an item was picked up; gone a second later
+    return {"object": obj("PickUpEffect", [
+        {"ParticleEffect": {"looping": False, "duration": 0.3, "rate": 60, "lifetime": 0.6, "speed": 1.5, "size": 0.12,
+                            "start_color": [1, 0.95, 0.6, 1]}},
+        {"Destroy": {}},
+    ])}
 
 
 def selection_marker():
@@ -466,6 +520,8 @@ def write_tower_resources():
     for code in ITEM_CODES:
         write("resources/Items/%s.template.json" % code, item_template(code))
         write("resources/Items/%s.material.json" % code, {"color": [1, 1, 1, 1], "texture": "ITEM/" + code})
+        write("resources/ItemSlotPrefab/%s.template.json" % code, item_slot_template(code))
+    write("resources/PickUpEffect.template.json", pick_up_effect())
 
 
 # ---- The main menu -------------------------------------------------------------------------
