@@ -123,14 +123,15 @@ void GameManager::close_craft_panel() {
     craft->set_active(false);
 }
 
+// With every slot of the bar taken the input stays in the panel, to be found there when it opens
+// again, rather than being lost.
 void GameManager::give_back_craft_input(Picture* input, const std::string& code) {
     if (!input || !input->shows_picture()) return;
     Inventory* inventory = itCraft->inventory.get();
-    input->texture = nullptr;
     const int free = inventory ? items::first_free_slot(*inventory) : -1;
     Object* slot_object = items::slot_object(scene(), free);
-    // with no free slot the input is lost, as the panel's own give-back does
     if (!slot_object) return;
+    input->texture = nullptr;
     items::put_in_slot(scene(), code, *slot_object);
     inventory->isFull[static_cast<std::size_t>(free)] = true;
 }

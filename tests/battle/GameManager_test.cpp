@@ -1,5 +1,5 @@
 // The battle controller: pause, resume and the speed button, back to the menu, the sound and music
-// switches, and the two panel toggles.
+// switches, and the three panel toggles.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,6 +11,8 @@
 #include "battle/EnemyNumber.h"
 #include "battle/GameManager.h"
 #include "engine/SceneFile.h"
+#include "items/Inventory.h"
+#include "items/ItemCraft.h"
 #include "platform/ui.h"
 #include "tests/engine/TestWorld.h"
 
@@ -184,6 +186,129 @@ TEST(BattleController, BackToTheMenuLoadsSceneZeroAtNormalSpeed) {
     EXPECT_EQ(tw.world->active_scene(), 0);
     EXPECT_NE(tw.world->find("Menu"), nullptr);
     EXPECT_EQ(tw.world->find("GameManager"), nullptr);
+}
+
+// The craft panel toggle, with the bar, its opener, the panel's two inputs and the inventory
+// templates of two items; `full` slots of the bar already hold something.
+struct CraftWorld {
+    explicit CraftWorld(float bar_y, int full = 0) {
+        std::filesystem::create_directories(root / "ItemSlotPrefab");
+        std::filesystem::create_directories(root / "ITEM");
+        const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10", 24);
+        for (const char* code : {"ad", "slow"}) {
+            std::ofstream(root / "ITEM" / (std::string(code) + ".png"), std::ios::binary) << png;
+            std::ofstream(root / "ItemSlotPrefab" / (std::string(code) + ".template.json"))
+                << R"js({"object": {"name": ")js" << code << R"js(", "components": [{"ScreenRect": {}}]}})js";
+        }
+        std::string slots, refs, full_flags;
+        for (int i = 0; i < 5; ++i) {
+            const std::string held = i < full ? R"js(, "children": [{"name": "slow(Clone)"}])js" : "";
+            slots += std::string(i ? "," : "") + R"js({"name": "Slot)js" + std::to_string(i) + R"js(", "position": [)js" +
+                     std::to_string(100 * i) + R"js(, 0, 0], "components": [{"ScreenRect": {}}])js" + held + "}";
+            refs += std::string(i ? "," : "") + R"js({"object": "Canvas/Slot/Slot)js" + std::to_string(i) + R"js("})js";
+            full_flags += std::string(i ? "," : "") + (i < full ? "true" : "false");
+        }
+        tw.registry.add<GameManager>();
+        tw.registry.add<Inventory>();
+        tw.registry.add<ItemCraft>();
+        tw.load(R"js({"objects": [
+            {"name": "Canvas", "components": [{"Canvas": {}}], "children": [
+                {"name": "Slot", "components": [{"ScreenRect": {"anchor_min": [0.5, 1], "anchor_max": [0.5, 1],
+                    "pivot": [0.5, 1], "size_delta": [330, 200], "anchored_position": [-180, )js" +
+                std::to_string(bar_y) + R"js(]}}], "children": [)js" + slots + R"js(]},
+                {"name": "SlotOpener", "components": [{"ScreenRect": {"anchor_min": [0.5, 1], "anchor_max": [0.5, 1],
+                    "size_delta": [70, 30], "anchored_position": [-180, -10]}}], "children": [{"name": "Arrow"}]},
+                {"name": "ItemCraft", "active": false, "children": [{"name": "All", "children": [
+                    {"name": "item0", "children": [{"name": "Raw", "components": [{"Picture": {}}]}]},
+                    {"name": "item1", "children": [{"name": "Raw", "components": [{"Picture": {}}]}]}]}]}
+            ]},
+            {"name": "GameManager", "components": [
+                {"GameManager": {"craft": {"object": "Canvas/ItemCraft"}, "slotOpenerObj": {"object": "Canvas/SlotOpener"},
+                                 "ımage": {"object": "Canvas/SlotOpener/Arrow"}}},
+                {"Inventory": {"isFull": [)js" + full_flags + R"js(], "slots": [)js" + refs + R"js(]}},
+                {"ItemCraft": {"item0": {"object": "Canvas/ItemCraft/All/item0/Raw"},
+                               "item1": {"object": "Canvas/ItemCraft/All/item1/Raw"}}}]}
+        ]})js");
+        tw.step();
+        // the bar's opener was found by the bar toggle before the bar could be out of sight
+        gm().slotOpener = tw.object("Canvas/SlotOpener").get<ScreenRect>();
+    }
+    ~CraftWorld() { std::filesystem::remove_all(root); }
+
+    GameManager& gm() { return *tw.object("GameManager").get<GameManager>(); }
+    ItemCraft& craft() { return *tw.object("GameManager").get<ItemCraft>(); }
+    // Puts an item of this code into the panel's input, as a press on it in the bar does.
+    void put_in(Ref<Picture>& input, std::string& name, const char* code) {
+        input->texture = tw.world->resources().load<Texture>(std::string("ITEM/") + code);
+        name = code;
+    }
+    std::string held(int slot) {
+        Object& bar_slot = tw.object("Canvas/Slot/Slot" + std::to_string(slot));
+        return bar_slot.child_count() ? bar_slot.child(bar_slot.child_count() - 1)->name() : "";
+    }
+
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("spireguard-blacksmith-" + std::to_string(::getpid()));
+    TestWorld tw{root};
+};
+
+TEST(BattleController, OpeningTheCraftPanelBringsTheBarIntoSightAndHidesItsOpener) {
+    for (float bar_y : {210.0f, 140.0f}) {
+        CraftWorld w(bar_y);
+        const vec3 arrow_before = w.tw.object("Canvas/SlotOpener/Arrow").up();
+        w.gm().BlackSmith();
+        EXPECT_TRUE(w.tw.object("Canvas/ItemCraft").active_self()) << bar_y;
+        EXPECT_FALSE(w.tw.object("Canvas/SlotOpener").active_self()) << bar_y;
+        expect_near(w.tw.object("Canvas/Slot").get<ScreenRect>()->anchored_position, vec2(-180, 140));
+        if (bar_y == 210) {
+            expect_near(w.tw.object("Canvas/SlotOpener").get<ScreenRect>()->anchored_position, vec2(-180, -75));
+            expect_near(w.tw.object("Canvas/SlotOpener/Arrow").up(), -arrow_before);
+        } else {
+            expect_near(w.tw.object("Canvas/SlotOpener").get<ScreenRect>()->anchored_position, vec2(-180, -10));
+            expect_near(w.tw.object("Canvas/SlotOpener/Arrow").up(), arrow_before);
+        }
+    }
+}
+
+TEST(BattleController, ClosingTheCraftPanelGivesItsInputsToTheFirstFreeSlotsInOrder) {
+    CraftWorld w(140, 1);  // slot 0 holds an item already
+    w.gm().BlackSmith();
+    w.put_in(w.craft().item0, w.craft().item0name, "ad");
+    w.put_in(w.craft().item1, w.craft().item1name, "slow");
+    w.gm().BlackSmith();
+    EXPECT_FALSE(w.tw.object("Canvas/ItemCraft").active_self());
+    EXPECT_TRUE(w.tw.object("Canvas/SlotOpener").active_self());
+    EXPECT_FALSE(w.craft().item0->shows_picture());
+    EXPECT_FALSE(w.craft().item1->shows_picture());
+    EXPECT_EQ(w.held(1), "ad(Clone)") << "the first input into the first free slot";
+    EXPECT_EQ(w.held(2), "slow(Clone)") << "the second into the next";
+    const Object& placed = *w.tw.object("Canvas/Slot/Slot1").child(0);
+    EXPECT_NEAR(glm::distance(placed.position(), w.tw.object("Canvas/Slot/Slot1").position()), 0, 1e-4f);
+    const auto& full = w.tw.object("GameManager").get<Inventory>()->isFull;
+    EXPECT_TRUE(full[1] && full[2]);
+    EXPECT_FALSE(full[3]);
+}
+
+TEST(BattleController, ClosingTheCraftPanelWithTheBarFullKeepsItsInputsInThePanel) {
+    CraftWorld w(140, 5);
+    w.gm().BlackSmith();
+    w.put_in(w.craft().item0, w.craft().item0name, "ad");
+    w.gm().BlackSmith();
+    EXPECT_FALSE(w.tw.object("Canvas/ItemCraft").active_self());
+    ASSERT_TRUE(w.craft().item0->shows_picture()) << "the input is not lost";
+    EXPECT_EQ(w.craft().item0->picture_name(), "ad");
+    EXPECT_EQ(w.craft().item0name, "ad");
+    for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(w.held(slot), "slow(Clone)") << slot;
+    EXPECT_EQ(w.tw.world->find_any("ad(Clone)"), nullptr) << "no copy left lying outside the bar";
+
+    // a slot freed, the panel opened and closed again: the input comes back to the bar
+    w.craft().inventory->isFull[3] = false;
+    w.tw.world->destroy(*w.tw.object("Canvas/Slot/Slot3").child(0));
+    w.tw.step();
+    w.gm().BlackSmith();
+    w.gm().BlackSmith();
+    EXPECT_EQ(w.held(3), "ad(Clone)");
+    EXPECT_FALSE(w.craft().item0->shows_picture());
 }
 
 }  // namespace
