@@ -32,6 +32,8 @@
 #include "menu/MenuLoad.h"
 #include "menu/Music.h"
 #include "powers/Destroy.h"
+#include "powers/EffectDestroyer.h"
+#include "powers/EffectsInstantiator.h"
 #include "towers/Bullet.h"
 #include "towers/EffectOfElectric.h"
 #include "towers/Electric.h"
@@ -82,7 +84,9 @@ void register_game_components(Registry& registry) {
     registry.add<ItemCraft>();
     registry.add<ItemAtama>();
     registry.add<TwoDposFinder>();
-    // special powers' effects
+    // special powers
+    registry.add<EffectsInstantiator>();
+    registry.add<EffectDestroyer>();
     registry.add<Destroy>();
     // menu, music and the light
     registry.add<MenuLoad>();

@@ -247,6 +247,15 @@ def battle_canvas():
         button("CraftBut", "Craft", "GameManager.BlackSmith", gm, (160, -100), (70, 44), anchor=(0, 1), color=(0.55, 0.4, 0.2, 1),
                font=16),
         craft_panel(),
+        # the special powers' bar: thunder, bought on the spot (the flame ball and the rock come with
+        # the advertisements). The button's own image is the dark cover that drains over the
+        # cooldown; the face under it is a separate image drawn first.
+        obj("ThunderFace", [rect((46, 118), (68, 56), anchor=(0, 0)),
+                            {"Image": {"color": [0.3, 0.3, 0.65, 1], "raycast_target": False}}]),
+        obj("ThunderBut", [rect((46, 118), (68, 56), anchor=(0, 0)),
+                           {"Image": {"color": [0, 0, 0, 0.6], "fill_method": "radial", "fill_amount": 0}},
+                           {"Button": {"on_click": [{"target": ref(gm), "operation": "EffectsInstantiator.Electric"}]}}],
+            [label("Text", "Thunder\n400", size=(68, 56), font=13)]),
         # blinks over a freshly crafted item in the bar
         obj("ShowCrafted", [rect((0, 0), (58, 58)), {"Image": {"color": [1, 0.85, 0.2, 0.55], "raycast_target": False}}],
             active=False),
@@ -359,6 +368,8 @@ def battle_scene():
         obj("GameManager", [
             {"GameManager": {"pauseMenu": ref("Canvas/PauseMenu"), "slotOpenerObj": ref("Canvas/SlotOpener"),
                              "ımage": ref("Canvas/SlotOpener/Arrow"), "craft": ref("Canvas/ItemCraft")}},
+            {"EffectsInstantiator": {"flameBall": res("Powers/FlameBall"), "rock": res("Powers/Rock"),
+                                     "thunder": res("Powers/Thunder"), "thunderImage": ref("Canvas/ThunderBut")}},
             {"Inventory": {"isFull": [False] * 5, "slots": [ref("Canvas/Slot/Slot%d" % i) for i in range(5)]}},
             {"ItemCraft": {"item0": ref("Canvas/ItemCraft/All/item0/Raw"), "item1": ref("Canvas/ItemCraft/All/item1/Raw"),
                            "craftedItem": ref("Canvas/ItemCraft/Crafted"), "warning": ref("Canvas/ItemCraft/Warning"),
@@ -508,6 +519,29 @@ def pick_up_effect():
     ])}
 
 
+# The special powers' falling copies: a body that falls, a trigger that stops it on the first
+# touch, its flight effect (child 0) and its impact effect (child 1).
+POWER_LOOKS = {
+    "FlameBall": {"mesh": "sphere", "color": [1, 0.45, 0.1, 1], "size": 0.45, "spark": [1, 0.6, 0.2, 1]},
+    "Rock": {"mesh": "box", "color": [0.45, 0.4, 0.35, 1], "size": 0.4, "spark": [0.75, 0.7, 0.6, 1]},
+    "Thunder": {"mesh": "sphere", "color": [0.7, 0.85, 1, 1], "size": 0.3, "spark": [0.75, 0.9, 1, 1]},
+}
+
+
+def power_template(name):
+    look = POWER_LOOKS[name]
+    size = look["size"]
+    return {"object": obj(name, [
+        {"Body": {"mass": 1}}, {"SphereCollider": {"radius": 0.5, "is_trigger": True}},
+        {"EffectDestroyer": {}}, renderer(look["mesh"], look["color"]),
+    ], [
+        obj("Flight", [{"ParticleEffect": {"rate": 30, "lifetime": 0.4, "speed": 0.6, "size": 0.12,
+                                           "start_color": look["spark"]}}]),
+        obj("Impact", [{"ParticleEffect": {"play_on_awake": False, "looping": False, "duration": 0.25, "rate": 120,
+                                           "lifetime": 0.5, "speed": 2.5, "size": 0.16, "start_color": look["spark"]}}]),
+    ], scale=[size, size, size])}
+
+
 def selection_marker():
     return obj("SelectionMarker", [{"SelectCone": {}}, renderer("cone", [1, 0.85, 0.2, 1])], position=[0, -10, 0],
                rotation=[180, 0, 0], scale=[0.45, 0.6, 0.45])
@@ -522,6 +556,8 @@ def write_tower_resources():
         write("resources/Items/%s.material.json" % code, {"color": [1, 1, 1, 1], "texture": "ITEM/" + code})
         write("resources/ItemSlotPrefab/%s.template.json" % code, item_slot_template(code))
     write("resources/PickUpEffect.template.json", pick_up_effect())
+    for name in POWER_LOOKS:
+        write("resources/Powers/%s.template.json" % name, power_template(name))
 
 
 # ---- The main menu -------------------------------------------------------------------------
