@@ -8,6 +8,10 @@
 #include "battle/NextWave.h"
 #include "battle/SilinecekKod.h"
 #include "battle/StartBut.h"
+#include "cameras/CameraMove.h"
+#include "cameras/ChangeCamera.h"
+#include "cameras/FloatingCam.h"
+#include "cameras/ZVideoScript.h"
 #include "engine/Registry.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/HealthBar.h"
@@ -88,6 +92,11 @@ void register_game_components(Registry& registry) {
     registry.add<EffectsInstantiator>();
     registry.add<EffectDestroyer>();
     registry.add<Destroy>();
+    // cameras
+    registry.add<FloatingCam>();
+    registry.add<ChangeCamera>();
+    registry.add<CameraMove>();
+    registry.add<ZVideoScript>();
     // menu, music and the light
     registry.add<MenuLoad>();
     registry.add<Music>();

@@ -246,6 +246,8 @@ def battle_canvas():
         label("Warning", "", (0, 60), (400, 36), font=22, color=(1, 0.85, 0.3, 1)),
         button("CraftBut", "Craft", "GameManager.BlackSmith", gm, (160, -100), (70, 44), anchor=(0, 1), color=(0.55, 0.4, 0.2, 1),
                font=16),
+        button("CamBut", "View", "ChangeCamera.CamButton", "CameraSwitch", (-44, -112), (60, 34), anchor=(1, 1),
+               color=(0.3, 0.35, 0.45, 1), font=14),
         craft_panel(),
         # the special powers' bar: thunder, bought on the spot (the flame ball and the rock come with
         # the advertisements). The button's own image is the dark cover that drains over the
@@ -343,7 +345,14 @@ def battle_scene():
             obj("Camera (0)", [{"Camera": {"field_of_view": 50, "depth": 0}}], position=[9.5, 21, 95], rotation=[52, 0, 0]),
             obj("FollowCamera", [{"Camera": {"field_of_view": 60, "depth": -10}}, {"FindEnemy": {}}], position=[0, 5, 100],
                 rotation=[30, 45, 0]),
+            # W, A, S, D and the mouse; it faces along -x at rest, so it starts east of the field
+            obj("FreeLook", [{"Camera": {"field_of_view": 60, "depth": -5}}, {"CameraMove": {"speedH": 2, "speedV": 2}}],
+                position=[27, 7, 112], rotation=[30, -90, 0]),
         ]),
+        # the ground plane the touch camera drags, pinches and twists the battle's camera over
+        obj("GroundPlane", [{"FloatingCam": {"Camera": ref("Cameras/Camera (0)"), "Rotate": True}}], position=[9.5, 0, 112]),
+        obj("CameraSwitch", [{"ChangeCamera": {"cameras": [ref("Cameras/Camera (0)"), ref("Cameras/FollowCamera"),
+                                                           ref("Cameras/FreeLook")]}}]),
         obj("Directional Light", [{"Light": {"directional": True, "intensity": 1.0}}], rotation=[50, -30, 0]),
         # the battle music: the intro, then the two themes by turns (the pause menu's Music button mutes it)
         obj("BackgroundMusic", [{"SoundSource": {"clip": "sounds/music/intro", "volume": 0.2}},
