@@ -17,6 +17,7 @@
 #include "enemies/Turner.h"
 #include "engine/Engine.h"
 #include "game_registry.h"
+#include "platform/physics.h"
 #include "platform/rendering.h"
 
 namespace sg::bench {
@@ -40,7 +41,8 @@ Object* shape(World& world, const char* name, const char* mesh, vec4 colour, vec
     return object;
 }
 
-// The battle scene with 100 enemies on the road, 40 towers on the grass and 300 falling sparks.
+// The battle scene with 100 enemies on the road, 40 towers on the grass and the three special
+// powers raining 300 copies.
 struct FullBattle {
     FullBattle() {
         options.memory_store = true;
@@ -68,19 +70,14 @@ struct FullBattle {
             shape(world, "Top", "cone", {0.2f, 0.3f, 0.8f, 1}, {0, 1.6f, 0}, {1.2f, 0.8f, 1.2f}, tower);
             shape(world, "Gun", "box", {0.2f, 0.2f, 0.2f, 1}, {0, 1.3f, 0.5f}, {0.2f, 0.2f, 0.8f}, tower);
         }
+        // the three powers' rains at once: 100 falling copies of each, with their flight sparks
+        const char* powers[3] = {"Powers/FlameBall", "Powers/Rock", "Powers/Thunder"};
         for (int i = 0; i < 300; ++i) {
-            Object* spark = shape(world, "Falling", "sphere", {1, 0.6f, 0.2f, 1},
-                                  {-8.0f + static_cast<float>(i % 30) * 1.2f, 2.0f + static_cast<float>(i % 7),
-                                   96.0f + static_cast<float>(i / 30) * 3.0f},
-                                  vec3(0.2f), nullptr);
-            ParticleEffect& effect = spark->add<ParticleEffect>();
-            effect.rate = 25;
-            effect.lifetime = 0.6f;
-            effect.speed = 0.5f;
-            effect.size = 0.1f;
-            effect.start_color = {1, 0.8f, 0.3f, 1};
-            effect.play();
-            falling.push_back(spark);
+            Object* original = world.resources().load_template(powers[i % 3]);
+            const vec3 at(-5.0f + static_cast<float>(i % 30), 2.0f + static_cast<float>(i % 7), 100.0f + static_cast<float>(i / 30) * 2.4f);
+            Object* copy = world.spawn(*original, at, original->rotation());
+            copy->get<Body>()->use_gravity = false;  // the benchmark moves them itself
+            falling.push_back(copy);
         }
         engine->frame();  // the world's frame time stays at 1/60 s for the particles
     }

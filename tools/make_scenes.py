@@ -544,7 +544,7 @@ def power_template(name):
         {"Body": {"mass": 1}}, {"SphereCollider": {"radius": 0.5, "is_trigger": True}},
         {"EffectDestroyer": {}}, renderer(look["mesh"], look["color"]),
     ], [
-        obj("Flight", [{"ParticleEffect": {"rate": 30, "lifetime": 0.4, "speed": 0.6, "size": 0.12,
+        obj("Flight", [{"ParticleEffect": {"rate": 16, "lifetime": 0.4, "speed": 0.6, "size": 0.12,
                                            "start_color": look["spark"]}}]),
         obj("Impact", [{"ParticleEffect": {"play_on_awake": False, "looping": False, "duration": 0.25, "rate": 120,
                                            "lifetime": 0.5, "speed": 2.5, "size": 0.16, "start_color": look["spark"]}}]),
