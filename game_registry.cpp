@@ -1,6 +1,7 @@
 // The game's component types, by the names the scene files use. Each subsystem adds its own here.
 #include "game_registry.h"
 
+#include "ads/AdsManager.h"
 #include "battle/Detector.h"
 #include "battle/EnemyNumber.h"
 #include "battle/FindEnemy.h"
@@ -97,6 +98,8 @@ void register_game_components(Registry& registry) {
     registry.add<ChangeCamera>();
     registry.add<CameraMove>();
     registry.add<ZVideoScript>();
+    // advertisements
+    registry.add<AdsManager>();
     // menu, music and the light
     registry.add<MenuLoad>();
     registry.add<Music>();

@@ -98,6 +98,8 @@ Engine::Engine(const EngineOptions& options, RegisterComponents register_game) :
     services.registry = &registry_;
     services.resources = resources_.get();
     services.scenes = scenes_.get();
+    services.mobile_ads = options_.mobile_ads;
+    services.placement_ads = options_.placement_ads;
     world_ = std::make_unique<World>(services, options_.screen_size);
     world_raw_ = world_.get();
     resources_->attach(*world_);

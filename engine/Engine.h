@@ -32,6 +32,8 @@ struct EngineOptions {
     // The audio backend; null: a silent one (headless runs).
     AudioBackend* audio = nullptr;
     Application* application = nullptr;  // null: one that only remembers a quit and refuses urls
+    MobileAds* mobile_ads = nullptr;      // null: no ad network (the desktop has none)
+    PlacementAds* placement_ads = nullptr;
     // The player's settings file read over assets/settings.json; empty: JsonSettings::player_file().
     std::filesystem::path settings_file;
 };

@@ -44,6 +44,9 @@ const Settings& World::settings() {
     return services_.settings ? *services_.settings : none;
 }
 
+MobileAds& World::mobile_ads() { return services_.mobile_ads ? *services_.mobile_ads : no_mobile_ads_; }
+PlacementAds& World::placement_ads() { return services_.placement_ads ? *services_.placement_ads : no_placement_ads_; }
+
 // ---- Objects ----------------------------------------------------------------------------------
 
 Object* World::new_object(std::string name, Object* parent, bool in_scene) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Scheduler.h"
+#include "engine/ads/NoAds.h"
 #include "platform/application.h"
 #include "platform/fields.h"
 #include "platform/input.h"
@@ -36,6 +37,8 @@ struct WorldServices {
     const Registry* registry = nullptr;
     AssetResources* resources = nullptr;
     const SceneCatalogue* scenes = nullptr;  // may be null for worlds built by hand (tests)
+    MobileAds* mobile_ads = nullptr;         // null: the world's own, with no ad network
+    PlacementAds* placement_ads = nullptr;
 };
 
 // Heterogeneous lookup, so that finding "Enemy(3)" by a string_view allocates nothing.
@@ -76,6 +79,8 @@ public:
     Physics& physics() override;
     Application& application() override { return *services_.application; }
     const Settings& settings() override;
+    MobileAds& mobile_ads() override;
+    PlacementAds& placement_ads() override;
 
     // ---- Screen
     vec2 size() const override { return screen_size_; }
@@ -168,6 +173,8 @@ private:
     std::vector<Camera*> cameras_;
     Scheduler scheduler_;
     std::unique_ptr<PhysicsWorld> physics_;
+    NoMobileAds no_mobile_ads_;  // used when the services bring none
+    NoPlacementAds no_placement_ads_;
     std::vector<struct Contact> contacts_;
     Input input_;
     Time time_;

@@ -260,6 +260,8 @@ class Scheduler;
 class Physics;
 class Application;
 class Settings;
+class MobileAds;
+class PlacementAds;
 
 // The running scene: owns every object, finds them, spawns and destroys them, and offers the
 // platform's services to the components.
@@ -307,6 +309,9 @@ public:
     virtual Physics& physics() = 0;
     virtual Application& application() = 0;
     virtual const Settings& settings() = 0;
+    // The two advertising services; on a device without an ad network they never have an ad.
+    virtual MobileAds& mobile_ads() = 0;
+    virtual PlacementAds& placement_ads() = 0;
 };
 
 }  // namespace sg

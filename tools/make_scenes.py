@@ -181,8 +181,11 @@ def battle_canvas():
     tower_health = obj("TowerHealth", [rect((-20, -26), (240, 60), anchor=(1, 1), pivot=(1, 1))], [
         label("Caption", "Home tower", (0, 16), (180, 20), font=14),
         health_slider,
-        button("HealUp (1)", "Heal", "TowerHealth.HealUptrue", "Finish", (0, -30), (90, 28), color=(0.2, 0.65, 0.3, 1),
-               font=15, active=False),
+        # a heal is a rewarded ad: armed first, then the ad is asked for
+        obj("HealUp (1)", [rect((0, -30), (90, 28)), {"Image": {"color": [0.2, 0.65, 0.3, 1]}},
+                           {"Button": {"on_click": [{"target": ref("Finish"), "operation": "TowerHealth.HealUptrue"},
+                                                    {"target": ref("AdsManager"), "operation": "AdsManager.TowerReklam"}]}}],
+            [label("Text", "Heal", size=(90, 28), font=15)], active=False),
     ])
     pause_menu = panel("PauseMenu", (0, 0), (300, 260), (0.05, 0.05, 0.1, 0.85), [
         label("Title", "Paused", (0, 95), font=28),
@@ -194,7 +197,11 @@ def battle_canvas():
     game_over = panel("GameOver", (0, 0), (340, 220), (0.12, 0.02, 0.02, 0.9), [
         label("Title", "Game Over", (0, 60), font=34, color=(1, 0.85, 0.8, 1)),
         label("Hint", "The home tower has fallen", (0, 20), (300, 30), font=16),
-        button("Restart", "Restart", "TowerHealth.Restart", "Finish", (0, -50), (200, 44), color=(0.7, 0.3, 0.2, 1)),
+        button("Restart", "Restart", "TowerHealth.Restart", "Finish", (-60, -50), (110, 44), color=(0.7, 0.3, 0.2, 1)),
+        obj("Restore", [rect((60, -50), (110, 44)), {"Image": {"color": [0.2, 0.6, 0.3, 1]}},
+                        {"Button": {"on_click": [{"target": ref("Finish"), "operation": "TowerHealth.HealUptrue"},
+                                                 {"target": ref("AdsManager"), "operation": "AdsManager.TowerReklam"}]}}],
+            [label("Text", "Watch ad", size=(110, 44), font=16)]),
     ], active=False)
     properties = panel("TowerProperties", (-100, 0), (190, 206), (0.08, 0.1, 0.16, 0.88), [
         label("Title", "Tower", (0, 82), (170, 26), font=18),
@@ -249,15 +256,14 @@ def battle_canvas():
         button("CamBut", "View", "ChangeCamera.CamButton", "CameraSwitch", (-44, -112), (60, 34), anchor=(1, 1),
                color=(0.3, 0.35, 0.45, 1), font=14),
         craft_panel(),
-        # the special powers' bar: thunder, bought on the spot (the flame ball and the rock come with
-        # the advertisements). The button's own image is the dark cover that drains over the
-        # cooldown; the face under it is a separate image drawn first.
-        obj("ThunderFace", [rect((46, 118), (68, 56), anchor=(0, 0)),
-                            {"Image": {"color": [0.3, 0.3, 0.65, 1], "raycast_target": False}}]),
-        obj("ThunderBut", [rect((46, 118), (68, 56), anchor=(0, 0)),
-                           {"Image": {"color": [0, 0, 0, 0.6], "fill_method": "radial", "fill_amount": 0}},
-                           {"Button": {"on_click": [{"target": ref(gm), "operation": "EffectsInstantiator.Electric"}]}}],
-            [label("Text", "Thunder\n400", size=(68, 56), font=13)]),
+        # the special powers' bar: thunder is bought on the spot, the flame ball comes with a
+        # rewarded ad and the rock with a full-screen one
+        *power_button("Thunder", "Thunder\n400", (0.3, 0.3, 0.65, 1), 118, [(gm, "EffectsInstantiator.Electric")]),
+        *power_button("Fire", "Flame\nad", (0.75, 0.35, 0.1, 1), 180,
+                      [(gm, "EffectsInstantiator.Flametrue"), ("AdsManager", "AdsManager.EffectReklam")]),
+        *power_button("Stone", "Rock\nad", (0.45, 0.42, 0.38, 1), 242,
+                      [(gm, "EffectsInstantiator.Stonetrue"), ("AdsManager", "AdsManager.ShowGecis")]),
+        label("AdWarning", "", (0, 100), (400, 36), font=22, color=(1, 0.85, 0.3, 1)),
         # blinks over a freshly crafted item in the bar
         obj("ShowCrafted", [rect((0, 0), (58, 58)), {"Image": {"color": [1, 0.85, 0.2, 0.55], "raycast_target": False}}],
             active=False),
@@ -269,6 +275,18 @@ def battle_canvas():
         pause_menu,
         game_over,
     ])
+
+
+def power_button(name, text, color, y, bindings):
+    """A power's face, and over it its button, whose own image is the dark cover that drains over
+    the cooldown (the cooldown takes the first image on the button)."""
+    at = (46, y)
+    face = obj(name + "Face", [rect(at, (68, 56), anchor=(0, 0)), {"Image": {"color": list(color), "raycast_target": False}}])
+    cover = obj(name + "But", [rect(at, (68, 56), anchor=(0, 0)),
+                               {"Image": {"color": [0, 0, 0, 0.6], "fill_method": "radial", "fill_amount": 0}},
+                               {"Button": {"on_click": [{"target": ref(t), "operation": op} for t, op in bindings]}}],
+                [label("Text", text, size=(68, 56), font=13)])
+    return [face, cover]
 
 
 def craft_panel():
@@ -378,7 +396,8 @@ def battle_scene():
             {"GameManager": {"pauseMenu": ref("Canvas/PauseMenu"), "slotOpenerObj": ref("Canvas/SlotOpener"),
                              "ımage": ref("Canvas/SlotOpener/Arrow"), "craft": ref("Canvas/ItemCraft")}},
             {"EffectsInstantiator": {"flameBall": res("Powers/FlameBall"), "rock": res("Powers/Rock"),
-                                     "thunder": res("Powers/Thunder"), "thunderImage": ref("Canvas/ThunderBut")}},
+                                     "thunder": res("Powers/Thunder"), "thunderImage": ref("Canvas/ThunderBut"),
+                                     "fireImage": ref("Canvas/FireBut"), "stoneImage": ref("Canvas/StoneBut")}},
             {"Inventory": {"isFull": [False] * 5, "slots": [ref("Canvas/Slot/Slot%d" % i) for i in range(5)]}},
             {"ItemCraft": {"item0": ref("Canvas/ItemCraft/All/item0/Raw"), "item1": ref("Canvas/ItemCraft/All/item1/Raw"),
                            "craftedItem": ref("Canvas/ItemCraft/Crafted"), "warning": ref("Canvas/ItemCraft/Warning"),
@@ -397,6 +416,7 @@ def battle_scene():
                 "go1": res("Towers/Normal"), "go2": res("Towers/Range"), "go3": res("Towers/Multi"), "go4": res("Towers/tesla")}}]),
             obj("Audio Source", [{"SoundSource": {"clip": "sounds/coin", "volume": 0.6}}]),
         ]),
+        obj("AdsManager", [{"AdsManager": {"warning": ref("Canvas/AdWarning"), "gameOverPanel": ref("Canvas/GameOver")}}]),
         obj("StartButton", [{"StartBut": {"allBullet": res("AllBullets"), "tx": ref("Canvas/StartBut"),
                                           "itemCreate": ref("GameManager")}}]),
         battle_canvas(),

@@ -23,7 +23,8 @@ public:
 };
 
 struct TestWorld {
-    explicit TestWorld(std::filesystem::path resources_root = "/nonexistent", const SceneCatalogue* scenes = nullptr)
+    explicit TestWorld(std::filesystem::path resources_root = "/nonexistent", const SceneCatalogue* scenes = nullptr,
+                       MobileAds* mobile_ads = nullptr, PlacementAds* placement_ads = nullptr)
         : resources(std::move(resources_root)) {
         register_engine_components(registry);
         WorldServices services;
@@ -34,6 +35,8 @@ struct TestWorld {
         services.registry = &registry;
         services.resources = &resources;
         services.scenes = scenes;
+        services.mobile_ads = mobile_ads;
+        services.placement_ads = placement_ads;
         world = std::make_unique<World>(services);
         resources.attach(*world);
     }
