@@ -42,6 +42,7 @@
 #include "towers/Bullet.h"
 #include "towers/EffectOfElectric.h"
 #include "towers/Electric.h"
+#include "towers/ItemEffects.h"
 #include "towers/KuleHit.h"
 #include "towers/MultipleTower.h"
 #include "towers/RangeRing.h"
@@ -74,6 +75,7 @@ void register_game_components(Registry& registry) {
     registry.add<Thunder>();
     registry.add<EffectOfElectric>();
     registry.add<TowerManager>();
+    registry.add<ItemEffects>();
     registry.add<RangeRing>();  // presentation only
     // economy and building
     registry.add<Money>();

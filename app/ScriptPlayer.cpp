@@ -37,6 +37,7 @@ bool ScriptPlayer::apply(const CallAction& call) {
     if (!component) fail(in_quotes(call.path) + " has no component " + call.component);
     const OperationInfo* operation = component->type().operation(call.operation);
     if (!operation) fail(call.component + " has no operation " + in_quotes(call.operation));
+    if (operation->takes_text()) fail(call.component + "." + call.operation + " takes a text: call it from a button's binding");
     operation->call(*component);
     return true;
 }

@@ -52,9 +52,14 @@ struct FieldInfo {
     std::function<void(Component&, const RefRemap&)> remap;  // only for fields holding references
 };
 
+// An operation a button may call: without arguments, or with the one text its binding carries
+// (a tower's name, say). Exactly one of the two calls is set.
 struct OperationInfo {
     std::string name;
     std::function<void(Component&)> call;
+    std::function<void(Component&, const std::string&)> call_with_text;
+
+    bool takes_text() const { return static_cast<bool>(call_with_text); }
 };
 
 struct TypeInfo {
@@ -269,7 +274,12 @@ public:
     }
 
     Fields& operation(const char* name, void (T::*method)()) {
-        info_.operations.push_back({name, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+        info_.operations.push_back({name, [method](Component& c) { (static_cast<T&>(c).*method)(); }, {}});
+        return *this;
+    }
+    Fields& operation(const char* name, void (T::*method)(const std::string&)) {
+        info_.operations.push_back(
+            {name, {}, [method](Component& c, const std::string& text) { (static_cast<T&>(c).*method)(text); }});
         return *this;
     }
 

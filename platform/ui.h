@@ -123,6 +123,7 @@ public:
     struct Binding {
         ObjectRef target;
         std::string operation;  // "Component.Operation"
+        std::string argument = {};  // the text handed to an operation that takes one
     };
     bool interactable = true;
     std::vector<Binding> on_click;

@@ -36,16 +36,22 @@ void describe_graphic(Fields<T>& f) {
 
 }  // namespace
 
-// Scene files write a binding as {"target": {"object": "Path"}, "operation": "Type.Operation"}.
-// Loading checks the whole chain, so a renamed operation breaks the scene load and not a tap.
+// Scene files write a binding as {"target": {"object": "Path"}, "operation": "Type.Operation"}, with
+// "argument": "text" for an operation that takes a text. Loading checks the whole chain, so a
+// renamed operation or a missing argument breaks the scene load and not a tap.
 template <>
 struct FieldTraits<Button::Binding> {
     static Json save(const Button::Binding& binding) {
-        return Json{{"target", save_object_reference(binding.target.get())}, {"operation", binding.operation}};
+        Json saved{{"target", save_object_reference(binding.target.get())}, {"operation", binding.operation}};
+        if (!binding.argument.empty()) saved["argument"] = binding.argument;
+        return saved;
     }
 
     static void load(Button::Binding& binding, const Json& json, FieldLoader& loader) {
         if (!json.is_object()) throw FieldError("expected a click binding, found " + describe_json_type(json));
+        for (const auto& [key, value] : json.items())
+            if (key != "target" && key != "operation" && key != "argument")
+                throw FieldError("a click binding has no key \"" + key + "\"");
         if (!json.contains("target")) throw FieldError("a click binding needs a target");
         if (!json.contains("operation")) throw FieldError("a click binding needs an operation");
         Object* target = load_object_reference(json["target"], loader);
@@ -58,10 +64,19 @@ struct FieldTraits<Button::Binding> {
         const Component* component = component_named(*target, parts.type_name);
         if (!component)
             throw FieldError("no component " + std::string(parts.type_name) + " on \"" + target->path() + "\"");
-        if (!component->type().operation(parts.operation))
+        const OperationInfo* called = component->type().operation(parts.operation);
+        if (!called)
             throw FieldError(std::string(parts.type_name) + " has no operation \"" + std::string(parts.operation) + "\"");
+        std::string argument;
+        if (json.contains("argument")) {
+            if (!called->takes_text()) throw FieldError("operation \"" + operation + "\" takes no argument");
+            FieldTraits<std::string>::load(argument, json["argument"], loader);
+        } else if (called->takes_text()) {
+            throw FieldError("operation \"" + operation + "\" needs an argument");
+        }
         binding.target = target;
         binding.operation = std::move(operation);
+        binding.argument = std::move(argument);
     }
 
     static void remap(Button::Binding& binding, const RefRemap& map) { FieldTraits<ObjectRef>::remap(binding.target, map); }
@@ -150,7 +165,10 @@ bool Button::click() {
         if (!split_operation(on_click[i].operation, parts)) continue;
         Component* component = component_named(*target, parts.type_name);
         if (!component) continue;
-        if (const OperationInfo* operation = component->type().operation(parts.operation)) operation->call(*component);
+        const OperationInfo* operation = component->type().operation(parts.operation);
+        if (!operation) continue;
+        if (operation->takes_text()) operation->call_with_text(*component, on_click[i].argument);
+        else operation->call(*component);
     }
     return true;
 }

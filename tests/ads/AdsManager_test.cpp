@@ -225,7 +225,8 @@ TEST(AdsManager, TheBannerShowsFromBothServicesAndIsCancelledBeforeTheSecondIsRe
     AdsWorld cancelled(false);
     cancelled.ads().RequestBanner();
     cancelled.ads().DestroyBanner();
-    EXPECT_TRUE(cancelled.mobile.newest(Kind::banner)->destroyed);
+    EXPECT_EQ(cancelled.mobile.destroyed_count(Kind::banner), 1);
+    EXPECT_EQ(cancelled.mobile.newest(Kind::banner), nullptr) << "and let go of";
     cancelled.placement.initialized = true;
     cancelled.tw.step(120);
     EXPECT_TRUE(cancelled.placement.banners.empty()) << "no second-service banner later";

@@ -4,30 +4,38 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 #include "platform/ads.h"
 
 namespace sg::testing {
 
+struct FakeMobileAds;
+
+// An ad the game owns; while it lives, its maker lists it, so the test reaches it there.
 struct FakeAd final : Ad {
     enum class Kind { banner, interstitial, rewarded };
+    FakeMobileAds& maker;
     Kind kind;
     std::string unit;
     bool has_loaded = false;  // set by the test
     int loads = 0, shows = 0;
     bool destroyed = false;
 
-    FakeAd(Kind k, std::string_view unit_id) : kind(k), unit(unit_id) {}
+    FakeAd(FakeMobileAds& m, Kind k, std::string_view unit_id) : maker(m), kind(k), unit(unit_id) {}
+    ~FakeAd() override;
     void load(const AdRequest&) override { ++loads; }
     bool is_loaded() const override { return has_loaded && !destroyed; }
     void show() override { ++shows; }
-    void destroy() override { destroyed = true; }
+    void destroy() override;
 };
 
-// Keeps every ad it made, newest last; the test reaches them through `made`.
+// Lists the ads it made that still exist, newest last, and counts the ones destroyed by kind.
 struct FakeMobileAds final : MobileAds {
     std::vector<FakeAd*> made;
+    int destroyed[3] = {0, 0, 0};
+    int created[3] = {0, 0, 0};
     bool initialized = false;
 
     void initialize(std::function<void()> on_complete) override {
@@ -46,19 +54,24 @@ struct FakeMobileAds final : MobileAds {
             if ((*it)->kind == kind && skip-- == 0) return *it;
         return nullptr;
     }
-    int count(FakeAd::Kind kind) const {
-        int n = 0;
-        for (const FakeAd* ad : made) n += ad->kind == kind;
-        return n;
-    }
+    // How many of a kind were ever made.
+    int count(FakeAd::Kind kind) const { return created[static_cast<int>(kind)]; }
+    int destroyed_count(FakeAd::Kind kind) const { return destroyed[static_cast<int>(kind)]; }
 
 private:
     std::unique_ptr<Ad> make(FakeAd::Kind kind, std::string_view unit_id) {
-        auto ad = std::make_unique<FakeAd>(kind, unit_id);
+        auto ad = std::make_unique<FakeAd>(*this, kind, unit_id);
         made.push_back(ad.get());
+        ++created[static_cast<int>(kind)];
         return ad;
     }
 };
+
+inline FakeAd::~FakeAd() { std::erase(maker.made, this); }
+inline void FakeAd::destroy() {
+    if (!destroyed) ++maker.destroyed[static_cast<int>(kind)];
+    destroyed = true;
+}
 
 struct FakePlacementAds final : PlacementAds {
     PlacementAdsListener* listener = nullptr;

@@ -32,12 +32,15 @@ using sg::WorldServices;
 class ClickCounter : public Component {
 public:
     int clicks = 0;
+    std::string named;  // the texts the named clicks brought, one after another
     void count() { ++clicks; }
+    void count_named(const std::string& name) { named += name + ";"; }
 
     static const sg::TypeInfo& static_type();
     static void describe(Fields<ClickCounter>& f) {
         f.field("clicks", &ClickCounter::clicks);
         f.operation("Count", &ClickCounter::count);
+        f.operation("CountNamed", &ClickCounter::count_named);
     }
 };
 SG_COMPONENT(ClickCounter)
@@ -321,6 +324,16 @@ TEST_F(ButtonBindings, LoadedBindingClicksItsTargetAndDumpsItsTargetByPath) {
               Json::parse(R"([{"target": "Counter", "operation": "ClickCounter.Count"}])"));
 }
 
+TEST_F(ButtonBindings, ABindingHandsItsArgumentToAnOperationThatTakesAText) {
+    load(Json::parse(R"js([{"target": {"object": "Counter"}, "operation": "ClickCounter.CountNamed", "argument": "yol (184)"},
+                           {"target": {"object": "Counter"}, "operation": "ClickCounter.CountNamed", "argument": ""},
+                           {"target": {"object": "Counter"}, "operation": "ClickCounter.Count"}])js"));
+    button->click();
+    EXPECT_EQ(counter->get<ClickCounter>()->named, "yol (184);;");
+    EXPECT_EQ(counter->get<ClickCounter>()->clicks, 1);
+    EXPECT_EQ(Button::static_type().field("on_click")->save(*button)[0]["argument"], "yol (184)");
+}
+
 struct BindingError {
     const char* json;
     const char* names;
@@ -336,6 +349,10 @@ TEST_F(ButtonBindings, LoadErrorsNameWhatIsMissing) {
         {R"({"operation": "ClickCounter.Count"})", "needs a target"},
         {R"({"target": {"object": "Counter"}})", "needs an operation"},
         {R"("Counter")", "expected a click binding"},
+        {R"({"target": {"object": "Counter"}, "operation": "ClickCounter.CountNamed"})", "needs an argument"},
+        {R"({"target": {"object": "Counter"}, "operation": "ClickCounter.Count", "argument": "x"})", "takes no argument"},
+        {R"({"target": {"object": "Counter"}, "operation": "ClickCounter.CountNamed", "argument": 3})", "expected"},
+        {R"({"target": {"object": "Counter"}, "operation": "ClickCounter.Count", "when": "now"})", "no key \"when\""},
     };
     for (const BindingError& c : cases) {
         try {
