@@ -14,6 +14,7 @@
 #include "items/ItemCodes.h"
 #include "items/ItemCraft.h"
 #include "tests/engine/TestWorld.h"
+#include "tests/items/ItemFolder.h"
 #include "towers/TowerManager.h"
 
 namespace sg::testing {
@@ -21,26 +22,15 @@ namespace {
 
 constexpr const char* kCodes[] = {"ad", "as", "critical", "poison", "slow", "poison+slow"};
 
-// Pictures and inventory templates laid out as the game's own: named and tagged with the code, a
-// button on the item itself running AssignItem.
-struct ItemFolder {
-    ItemFolder() {
-        root = std::filesystem::temp_directory_path() / ("spireguard-itematama-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "ITEM");
-        std::filesystem::create_directories(root / "ItemSlotPrefab");
-        const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10", 24);
-        for (std::string code : kCodes) {
-            std::ofstream(root / "ITEM" / (code + ".png"), std::ios::binary) << png;
-            std::ofstream(root / "ItemSlotPrefab" / (code + ".template.json"))
-                << R"js({"object": {"name": ")js" + code + R"js(", "tag": ")js" + code + R"js(", "components": [
-                    {"ScreenRect": {"size_delta": [44, 44]}}, {"Picture": {"texture": "ITEM/)js" + code + R"js("}},
-                    {"ItemAtama": {}},
-                    {"Button": {"on_click": [{"target": {"object": "."}, "operation": "ItemAtama.AssignItem"}]}}]}})js";
-        }
-    }
-    ~ItemFolder() { std::filesystem::remove_all(root); }
-    std::filesystem::path root;
-};
+// Inventory templates laid out as the game's own: named and tagged with the code, a button on the
+// item itself running AssignItem.
+std::string atama_template(const std::string& code) {
+    return R"js({"object": {"name": ")js" + code + R"js(", "tag": ")js" + code + R"js(", "components": [
+        {"ScreenRect": {"size_delta": [44, 44]}}, {"Picture": {"texture": "ITEM/)js" + code + R"js("}},
+        {"ItemAtama": {}},
+        {"Button": {"on_click": [{"target": {"object": "."}, "operation": "ItemAtama.AssignItem"}]}}]}})js";
+}
+
 
 std::string slot(int i) {
     return R"js({"name": "Slot)js" + std::to_string(i) + R"js(", "components": [{"ScreenRect": {"anchored_position": [)js" +
@@ -126,7 +116,7 @@ struct ItemAtamaTest : ::testing::Test {
         return shown(input(0)) + " " + shown(input(1)) + " (" + crafting().item0name + ", " + crafting().item1name + ")";
     }
 
-    ItemFolder folder;
+    ItemFolder folder{"itematama", {std::begin(kCodes), std::end(kCodes)}, atama_template};
     TestWorld tw{folder.root};
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/engine/TestWorld.h"
+#include "tests/items/ItemFolder.h"
 
 namespace sg::testing {
 namespace {
@@ -86,25 +87,18 @@ TEST(ItemCodes, OnlyTwoBasicItemsMakeARecipe) {
     }
 }
 
-// The inventory templates of two codes, with their pictures, as the game's own are laid out.
-struct SlotTemplates {
-    SlotTemplates() {
-        root = std::filesystem::temp_directory_path() / ("spireguard-itemcodes-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "ITEM");
-        std::filesystem::create_directories(root / "ItemSlotPrefab");
-        const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10", 24);
-        for (const char* code : {"ad", "poison+slow"}) {
-            std::ofstream(root / "ITEM" / (std::string(code) + ".png"), std::ios::binary) << png;
-            std::ofstream(root / "ItemSlotPrefab" / (std::string(code) + ".template.json"))
-                << R"js({"object": {"name": ")js" << code << R"js(", "tag": ")js" << code
-                << R"js(", "position": [7, 7, 7], "scale": [3, 3, 3], "components": [
-                    {"ScreenRect": {"size_delta": [44, 44]}}, {"Picture": {"texture": "ITEM/)js" << code << R"js("}}]}})js";
-        }
-        // a template lying outside the folder of inventory templates
-        std::ofstream(root / "x.template.json") << R"js({"object": {"name": "x"}})js";
+// The inventory templates of two codes, with their pictures, as the game's own are laid out, but
+// placed and scaled in the template so that a slot's own placement shows; and a template lying
+// outside the folder of inventory templates.
+struct SlotTemplates : ItemFolder {
+    SlotTemplates()
+        : ItemFolder("itemcodes", {"ad", "poison+slow"}, [](const std::string& code) {
+              return R"js({"object": {"name": ")js" + code + R"js(", "tag": ")js" + code +
+                     R"js(", "position": [7, 7, 7], "scale": [3, 3, 3], "components": [
+                    {"ScreenRect": {"size_delta": [44, 44]}}, {"Picture": {"texture": "ITEM/)js" + code + R"js("}}]}})js";
+          }) {
+        write("x.template.json", R"js({"object": {"name": "x"}})js");
     }
-    ~SlotTemplates() { std::filesystem::remove_all(root); }
-    std::filesystem::path root;
 };
 
 // A bar of slots on the canvas, as in the battle, and a slot held by a moved and scaled plain parent.

@@ -15,6 +15,7 @@
 #include "items/Slot.h"
 #include "tests/engine/ScriptedRandom.h"
 #include "tests/engine/TestWorld.h"
+#include "tests/items/ItemFolder.h"
 
 namespace sg::testing {
 namespace {
@@ -23,23 +24,12 @@ constexpr const char* kCodes[] = {"ad",        "as",          "critical",    "po
                                   "ad+poison", "ad+slow",     "as+crit",     "as+poison", "as+slow", "poison+crit",
                                   "poison+slow", "slow+crit", "adOP",        "asOP",     "critOP",  "poisonOP", "slowOP"};
 
-// The pictures and inventory templates of every item.
-struct ItemFolder {
-    ItemFolder() {
-        root = std::filesystem::temp_directory_path() / ("spireguard-itemcraft-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "ITEM");
-        std::filesystem::create_directories(root / "ItemSlotPrefab");
-        const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10", 24);
-        for (std::string code : kCodes) {
-            std::ofstream(root / "ITEM" / (code + ".png"), std::ios::binary) << png;
-            std::ofstream(root / "ItemSlotPrefab" / (code + ".template.json"))
-                << R"js({"object": {"name": ")js" + code + R"js(", "tag": ")js" + code +
-                       R"js(", "components": [{"Picture": {"texture": "ITEM/)js" + code + R"js("}}]}})js";
-        }
-    }
-    ~ItemFolder() { std::filesystem::remove_all(root); }
-    std::filesystem::path root;
-};
+// The inventory template of an item: named and tagged with its code, showing its picture.
+std::string craft_template(const std::string& code) {
+    return R"js({"object": {"name": ")js" + code + R"js(", "tag": ")js" + code +
+           R"js(", "components": [{"Picture": {"texture": "ITEM/)js" + code + R"js("}}]}})js";
+}
+
 
 enum class Tutorial { none, shown, hidden };
 
@@ -131,7 +121,7 @@ struct ItemCraftTest : ::testing::Test {
     }
 
     ScriptedRandom rolls;
-    ItemFolder folder;
+    ItemFolder folder{"itemcraft", {std::begin(kCodes), std::end(kCodes)}, craft_template};
     TestWorld tw{folder.root};
 };
 

@@ -12,6 +12,7 @@
 #include "items/Inventory.h"
 #include "items/ItemCodes.h"
 #include "tests/engine/TestWorld.h"
+#include "tests/items/ItemFolder.h"
 
 namespace sg::testing {
 namespace {
@@ -39,24 +40,16 @@ TEST(InventoryTable, TheFirstFreeSlotIsTheLowestOfTheFiveMarkedEmpty) {
     }
 }
 
-// Pictures and inventory templates for three codes.
-struct BarFolder {
-    BarFolder() {
-        root = std::filesystem::temp_directory_path() / ("spireguard-slot-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "ITEM");
-        std::filesystem::create_directories(root / "ItemSlotPrefab");
-        const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10", 24);
-        for (std::string code : {"ad", "ad+as", "poison"}) {
-            std::ofstream(root / "ITEM" / (code + ".png"), std::ios::binary) << png;
-            std::ofstream(root / "ItemSlotPrefab" / (code + ".template.json"))
-                << R"js({"object": {"name": ")js" + code + R"js(", "tag": ")js" + code +
-                       R"js(", "components": [{"ScreenRect": {"size_delta": [44, 44]}}, {"Picture": {"texture": "ITEM/)js" +
-                       code + R"js("}}]}})js";
-        }
-        std::ofstream(root / "x.template.json") << R"js({"object": {"name": "x"}})js";
+// Pictures and inventory templates for three codes, and a template outside their folder.
+struct BarFolder : ItemFolder {
+    BarFolder()
+        : ItemFolder("slot", {"ad", "ad+as", "poison"}, [](const std::string& code) {
+              return R"js({"object": {"name": ")js" + code + R"js(", "tag": ")js" + code +
+                     R"js(", "components": [{"ScreenRect": {"size_delta": [44, 44]}}, {"Picture": {"texture": "ITEM/)js" +
+                     code + R"js("}}]}})js";
+          }) {
+        write("x.template.json", R"js({"object": {"name": "x"}})js");
     }
-    ~BarFolder() { std::filesystem::remove_all(root); }
-    std::filesystem::path root;
 };
 
 std::string slot(int i) {
