@@ -2,6 +2,7 @@
 #include "game_registry.h"
 
 #include "ads/AdsManager.h"
+#include "battle/ButtonRest.h"
 #include "battle/Detector.h"
 #include "battle/EnemyNumber.h"
 #include "battle/FindEnemy.h"
@@ -48,6 +49,7 @@
 #include "towers/RangeRing.h"
 #include "towers/Thunder.h"
 #include "towers/TowerManager.h"
+#include "tutorial/Tutorial.h"
 
 namespace sg {
 
@@ -60,6 +62,7 @@ void register_game_components(Registry& registry) {
     registry.add<Detector>();
     registry.add<FindEnemy>();
     registry.add<NextWave>();  // presentation only
+    registry.add<ButtonRest>();
     // enemies and the home tower
     registry.add<Turner>();
     registry.add<EnemyHealth>();
@@ -102,6 +105,8 @@ void register_game_components(Registry& registry) {
     registry.add<ZVideoScript>();
     // advertisements
     registry.add<AdsManager>();
+    // the guided first battle
+    registry.add<Tutorial>();
     // menu, music and the light
     registry.add<MenuLoad>();
     registry.add<Music>();

@@ -118,6 +118,11 @@ const WaveRow* row_for(int wave_number) {
 }
 }  // namespace
 
+void EnemyNumber::tutorial_row(int& enemies, int& health) {
+    enemies = kTutorialEnemies;
+    health = kTutorialHealth;
+}
+
 bool EnemyNumber::table_row(int wave_number, int& enemies, int& health) {
     const WaveRow* row = row_for(wave_number);
     if (!row) return false;

@@ -38,6 +38,8 @@ public:
     static std::string_view enemy_name(int index, char (&buffer)[24]);
     // The wave table's unscaled count and health for a wave number; false when it spawns nothing.
     static bool table_row(int wave_number, int& enemies, int& health);
+    // The guided first battle's own wave, which the start button plays while the tutorial runs.
+    static void tutorial_row(int& enemies, int& health);
 
     static const TypeInfo& static_type();
     static void describe(Fields<EnemyNumber>& f);

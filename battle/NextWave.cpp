@@ -21,12 +21,16 @@ void NextWave::on_frame() {
     // the first press of a scene plays the stored number; every later one the number after it
     const int current = enemyNumber->waweNum;
     const int next = startBut->x > 0 && current < std::numeric_limits<int>::max() ? current + 1 : current;
-    if (between_waves == shown_ && next == shown_wave_) return;  // the text is built only when it changes
+    // while the guided first battle runs, the start button plays its own wave
+    const bool tutorial = scene().find("TutorialManager") != nullptr;
+    if (between_waves == shown_ && next == shown_wave_ && tutorial == shown_tutorial_) return;  // built only on a change
     shown_ = between_waves;
     shown_wave_ = next;
+    shown_tutorial_ = tutorial;
     int enemies = 0, health = 0;
+    if (tutorial) EnemyNumber::tutorial_row(enemies, health);
     if (!between_waves) label->text.clear();
-    else if (EnemyNumber::table_row(next, enemies, health))
+    else if (tutorial || EnemyNumber::table_row(next, enemies, health))
         label->text = "Next: " + std::to_string(enemies) + (enemies == 1 ? " enemy" : " enemies") + ", " +
                       std::to_string(health) + " health";
     else label->text = "Next: no wave";

@@ -28,6 +28,7 @@ public:
 private:
     int shown_wave_ = -1;
     bool shown_ = false;
+    bool shown_tutorial_ = false;
 };
 
 }  // namespace sg

@@ -567,11 +567,36 @@ def lightning_pixels(width=64, height=16):
     return rows
 
 
+def arrow_pixels(width=48, height=64):
+    """The tutorial's pointer: a yellow arrow pointing down, with a dark outline so it reads on
+    grass, road and panels alike."""
+    def inside(x, y, grow):
+        # shaft: |x| < 0.28, y from 0.05 to 1 (y up, -1..1); head: a triangle from y 0.15 down to -1
+        shaft = abs(x) < 0.28 + grow and -0.05 - grow < y < 1 - 0.02 + grow
+        head = y < 0.2 + grow and y > -0.98 - grow and abs(x) < (y + 0.98 + grow * 1.5) * 0.85
+        return shaft or head
+    rows = []
+    for row in range(height):
+        line = []
+        for column in range(width):
+            x = -1 + (column + 0.5) * 2 / width
+            y = 1 - (row + 0.5) * 2 / height
+            if inside(x, y, 0):
+                line.append((1.0, 0.85, 0.2, 1.0))
+            elif inside(x, y, 0.09):
+                line.append((0.15, 0.1, 0.05, 1.0))
+            else:
+                line.append((0, 0, 0, 0))
+        rows.append(line)
+    return rows
+
+
 def write_pictures(root):
     for code in ITEM_CODES:
         write_png(root, "ITEM/" + code, 64, 64, render(64, item_layers(code)))
     write_png(root, "ITEM/empty", 64, 64, render(64, empty_layers()))
     write_png(root, "textures/lightning", 64, 16, lightning_pixels())
+    write_png(root, "ui/arrow", 48, 64, arrow_pixels())
     with open(os.path.join(root, "lightning.material.json"), "w", encoding="utf-8") as out:
         json.dump({"color": [0.75, 0.85, 1, 1], "texture": "textures/lightning", "unlit": True, "transparent": True},
                   out, indent=1)

@@ -184,7 +184,9 @@ def battle_canvas():
         # a heal is a rewarded ad: armed first, then the ad is asked for
         obj("HealUp (1)", [rect((0, -30), (90, 28)), {"Image": {"color": [0.2, 0.65, 0.3, 1]}},
                            {"Button": {"on_click": [{"target": ref("Finish"), "operation": "TowerHealth.HealUptrue"},
-                                                    {"target": ref("AdsManager"), "operation": "AdsManager.TowerReklam"}]}}],
+                                                    {"target": ref("AdsManager"), "operation": "AdsManager.TowerReklam"},
+                                                    {"target": ref("Canvas/TowerHealth/HealUp (1)"), "operation": "ButtonRest.Rest"}]}},
+                           {"ButtonRest": {"seconds": 3}}],
             [label("Text", "Heal", size=(90, 28), font=15)], active=False),
     ])
     pause_menu = panel("PauseMenu", (0, 0), (300, 260), (0.05, 0.05, 0.1, 0.85), [
@@ -236,7 +238,12 @@ def battle_canvas():
         label("Caption", "gold", (25, 30), (60, 22), font=13),
         button("Upgrade", "Upgrade", "Money.UpgraButton", money, (95, 30), (90, 26), color=(0.25, 0.6, 0.35, 1), font=14),
     ] + shop_buttons + [
-        label("NotEnough", "Not Enough Money !!", (0, 64), (280, 28), font=18, color=(1, 0.4, 0.3, 1), active=False),
+        # thunder is bought here with the towers; it stands above the panel's left end
+        obj("ThunderFace", [rect((-137, 84), (68, 56)), {"Image": {"color": [0.3, 0.3, 0.65, 1], "raycast_target": False}}]),
+        obj("RawImage (5)", [rect((-137, 84), (68, 56)),
+                             {"Image": {"color": [0, 0, 0, 0.6], "fill_method": "radial", "fill_amount": 0}},
+                             {"Button": {"on_click": [{"target": ref(gm), "operation": "EffectsInstantiator.Electric"}]}}],
+            [label("Text", "Thunder\n400", size=(68, 56), font=13)]),
     ], anchor=(1, 0), pivot=(1, 0))
     return obj("Canvas", [{"Canvas": {"reference_resolution": [800, 480], "match_width_or_height": 0.5}}], [
         obj("WaveText", [rect((75, -20), (120, 50), anchor=(0.5, 1), pivot=(0.5, 1))], [
@@ -256,14 +263,15 @@ def battle_canvas():
         button("CamBut", "View", "ChangeCamera.CamButton", "CameraSwitch", (-44, -112), (60, 34), anchor=(1, 1),
                color=(0.3, 0.35, 0.45, 1), font=14),
         craft_panel(),
-        # the special powers' bar: thunder is bought on the spot, the flame ball comes with a
-        # rewarded ad and the rock with a full-screen one
-        *power_button("Thunder", "Thunder\n400", (0.3, 0.3, 0.65, 1), 118, [(gm, "EffectsInstantiator.Electric")]),
-        *power_button("Fire", "Flame\nad", (0.75, 0.35, 0.1, 1), 180,
+        # the special powers that come with an advertisement: the flame ball with a rewarded ad and
+        # the rock with a full-screen one (thunder is bought in the shop)
+        *power_button("Fire", "Flame\nad", (0.75, 0.35, 0.1, 1), 118,
                       [(gm, "EffectsInstantiator.Flametrue"), ("AdsManager", "AdsManager.EffectReklam")]),
-        *power_button("Stone", "Rock\nad", (0.45, 0.42, 0.38, 1), 242,
+        *power_button("Stone", "Rock\nad", (0.45, 0.42, 0.38, 1), 180,
                       [(gm, "EffectsInstantiator.Stonetrue"), ("AdsManager", "AdsManager.ShowGecis")]),
         label("AdWarning", "", (0, 100), (400, 36), font=22, color=(1, 0.85, 0.3, 1)),
+        label("NotEnough", "Not Enough Money !!", (0, 20), (320, 32), font=20, color=(1, 0.4, 0.3, 1), active=False),
+        tutorial_canvas(),
         # blinks over a freshly crafted item in the bar
         obj("ShowCrafted", [rect((0, 0), (58, 58)), {"Image": {"color": [1, 0.85, 0.2, 0.55], "raycast_target": False}}],
             active=False),
@@ -274,6 +282,79 @@ def battle_canvas():
                color=(0.2, 0.6, 0.25, 1), font=24),
         pause_menu,
         game_over,
+    ])
+
+
+# ---- The guided first battle ----------------------------------------------------------------
+
+# The steps' pop-ups, by step index (shown in the order 0, 1, 2, 3, 4, 5, 10, 6, 7, 8, 7, 9, 11).
+TUTORIAL_TEXTS = [
+    "A good spot. Now buy a tower for it in the shop.",
+    "Your tower is ready: press Start to send the first wave.",
+    "Here they come! Strike them all with Thunder (400 gold).",
+    "Press View to watch from another camera.",
+    "An item! Tap the crate to put it into your bar.",
+    "Pick up the second crate too.",
+    "Press >> until the battle runs three times as fast.",
+    "Open the craft panel with Craft.",
+    "Tap both items in the bar, then press Craft in the panel.",
+    "Tap your tower to select it, then tap the new item to equip it.",
+    "The home tower was hit: press Heal under its health bar.",
+    "Last step: upgrade your tower with Upgrade.",
+]
+# Step 10 asks for the speed-up and step 6 for the heal; their texts above are in index order.
+TUTORIAL_TEXTS[6], TUTORIAL_TEXTS[10] = TUTORIAL_TEXTS[10], TUTORIAL_TEXTS[6]
+
+# Where the arrow rests at each of its moves, in canvas units from the screen's centre, beside what
+# the step points at (the arrow points down; a move that turns it makes it point up).
+TUTORIAL_ARROW = [
+    [-90, 16],    # the spot "yol (184)"
+    [148, -137],  # the shop's first tower
+    [328, -129],  # the start button (from below)
+    [116, -140],  # thunder (from below)
+    [369, 160],   # the view button
+    [-47, -190],  # the first crate (from below)
+    [0, -190],    # the second crate (from below)
+    [-317, 89],   # the speed button (from below)
+    [273, 111],   # the heal button (from below)
+    [-253, 177],  # the craft button
+    [-300, 156],  # the first slot of the bar (from below)
+    [-45, -5],    # the panel's craft button
+    [75, -5],     # the panel's close button
+    [-93, 30],    # the tower on "yol (184)"
+    [-300, 156],  # the crafted item in the bar (from below)
+    [348, -109],  # the upgrade button
+]
+
+
+def tutorial_canvas():
+    pop_ups = [panel("PopUp%d" % k, (0, 140), (440, 40), (0.06, 0.08, 0.14, 0.9),
+                     [label("Text", text, (0, 0), (430, 36), font=16)], active=False)
+               for k, text in enumerate(TUTORIAL_TEXTS)]
+    arrow = obj("Arrow", [rect((-90, 16), (30, 40)), {"Image": {"sprite": "ui/arrow", "raycast_target": False}}],
+                active=False)
+    skip = obj("Skip", [rect((-40, 18), (90, 30), anchor=(0.5, 0)), {"Image": {"color": [0.3, 0.3, 0.35, 0.9]}},
+                        {"Button": {"on_click": [{"target": ref("TutorialManager"), "operation": "Tutorial.SkipTutorial"}]}}],
+               [label("Text", "Skip tutorial", size=(90, 30), font=12)], active=False)
+    return obj("Tutorial", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1)))], pop_ups + [arrow, skip])
+
+
+def tutorial_crate(name, code, x, z):
+    # one of the two items the tutorial lays out; together they craft "ad+crit"
+    return obj(name, [
+        {"Body": {"mass": 0.5}}, box([0.45, 0.45, 0.45], center=[0, 0.225, 0]),
+        renderer("box", [1, 1, 1, 1], material="Items/" + code),
+        {"ItemScript": {"itemButton": res("ItemSlotPrefab/" + code), "effect": res("PickUpEffect")}},
+    ], position=[x, 0, z])
+
+
+def tutorial_manager():
+    return obj("TutorialManager", [{"Tutorial": {
+        "popUps": [ref("Canvas/Tutorial/PopUp%d" % k) for k in range(len(TUTORIAL_TEXTS))],
+        "arrow": ref("Canvas/Tutorial/Arrow"), "skipButton": ref("Canvas/Tutorial/Skip"),
+        "arrowPositions": TUTORIAL_ARROW}}], [
+        tutorial_crate("slow", "ad", 7.5, 103),
+        tutorial_crate("slow (1)", "critical", 9.5, 103),
     ])
 
 
@@ -361,7 +442,7 @@ def battle_scene():
     return {"objects": [
         obj("Cameras", children=[
             obj("Camera (0)", [{"Camera": {"field_of_view": 50, "depth": 0}}], position=[9.5, 21, 95], rotation=[52, 0, 0]),
-            obj("FollowCamera", [{"Camera": {"field_of_view": 60, "depth": -10}}, {"FindEnemy": {}}], position=[0, 5, 100],
+            obj("Camera (1)", [{"Camera": {"field_of_view": 60, "depth": -10}}, {"FindEnemy": {}}], position=[0, 5, 100],
                 rotation=[30, 45, 0]),
             # W, A, S, D and the mouse; it faces along -x at rest, so it starts east of the field
             obj("FreeLook", [{"Camera": {"field_of_view": 60, "depth": -5}}, {"CameraMove": {"speedH": 2, "speedV": 2}}],
@@ -369,7 +450,7 @@ def battle_scene():
         ]),
         # the ground plane the touch camera drags, pinches and twists the battle's camera over
         obj("GroundPlane", [{"FloatingCam": {"Camera": ref("Cameras/Camera (0)"), "Rotate": True}}], position=[9.5, 0, 112]),
-        obj("CameraSwitch", [{"ChangeCamera": {"cameras": [ref("Cameras/Camera (0)"), ref("Cameras/FollowCamera"),
+        obj("CameraSwitch", [{"ChangeCamera": {"cameras": [ref("Cameras/Camera (0)"), ref("Cameras/Camera (1)"),
                                                            ref("Cameras/FreeLook")]}}]),
         obj("Directional Light", [{"Light": {"directional": True, "intensity": 1.0}}], rotation=[50, -30, 0]),
         # the battle music: the intro, then the two themes by turns (the pause menu's Music button mutes it)
@@ -396,7 +477,7 @@ def battle_scene():
             {"GameManager": {"pauseMenu": ref("Canvas/PauseMenu"), "slotOpenerObj": ref("Canvas/SlotOpener"),
                              "ımage": ref("Canvas/SlotOpener/Arrow"), "craft": ref("Canvas/ItemCraft")}},
             {"EffectsInstantiator": {"flameBall": res("Powers/FlameBall"), "rock": res("Powers/Rock"),
-                                     "thunder": res("Powers/Thunder"), "thunderImage": ref("Canvas/ThunderBut"),
+                                     "thunder": res("Powers/Thunder"), "thunderImage": ref("Canvas/ShopPanel/RawImage (5)"),
                                      "fireImage": ref("Canvas/FireBut"), "stoneImage": ref("Canvas/StoneBut")}},
             {"Inventory": {"isFull": [False] * 5, "slots": [ref("Canvas/Slot/Slot%d" % i) for i in range(5)]}},
             {"ItemCraft": {"item0": ref("Canvas/ItemCraft/All/item0/Raw"), "item1": ref("Canvas/ItemCraft/All/item1/Raw"),
@@ -409,15 +490,17 @@ def battle_scene():
             obj("EnemyScript", [
                 {"EnemyNumber": {"enemPrefab": res("Enemy"), "allEnem": ref("AllEnemies"),
                                  "waveNummmm": ref("Canvas/WaveText/Number")}},
-                {"SilinecekKod": {"start": ref("Canvas/StartBut"), "buyPanel": ref("Canvas/ShopPanel")}},
+                {"SilinecekKod": {"start": ref("Canvas/StartBut"), "buyPanel": ref("Canvas/ShopPanel"),
+                                  "tutorial": ref("TutorialManager")}},
             ]),
             obj("MoneyManager", [{"Money": {
-                "tx1": ref("Canvas/ShopPanel/Balance"), "text": ref("Canvas/ShopPanel/NotEnough"),
+                "tx1": ref("Canvas/ShopPanel/Balance"), "text": ref("Canvas/NotEnough"),
                 "go1": res("Towers/Normal"), "go2": res("Towers/Range"), "go3": res("Towers/Multi"), "go4": res("Towers/tesla")}}]),
             obj("Audio Source", [{"SoundSource": {"clip": "sounds/coin", "volume": 0.6}}]),
         ]),
         obj("AdsManager", [{"AdsManager": {"warning": ref("Canvas/AdWarning"), "gameOverPanel": ref("Canvas/GameOver")}}]),
-        obj("StartButton", [{"StartBut": {"allBullet": res("AllBullets"), "tx": ref("Canvas/StartBut"),
+        tutorial_manager(),
+        obj("StartButton", [{"StartBut": {"allBullet": res("AllBullets"), "tx": ref("Canvas/StartBut"), "tutorial": ref("TutorialManager"),
                                           "itemCreate": ref("GameManager")}}]),
         battle_canvas(),
     ]}

@@ -10,7 +10,7 @@ using Value = std::variant<int, std::string>;
 
 class BattleFlow : public GameRun {};
 
-TEST_F(BattleFlow, FromAFreshSaveTheFirstWaveWalksIntoTheHomeTowerAndTheNextWaveNumberIsStored) {
+TEST_F(BattleFlow, FromASaveWithoutProgressTheFirstWaveWalksIntoTheHomeTowerAndTheNextWaveNumberIsStored) {
     ASSERT_EQ(run("--scene 1 --seconds 100", "0.5 press Canvas/StartBut\n5 dump during.json\n100 dump after.json\n"), 0) << errors;
     Dump during = dump("during.json");
     EXPECT_FALSE(during.shown("Canvas/StartBut")) << "hidden while the wave runs";

@@ -9,11 +9,10 @@ namespace {
 class PowersInBattle : public GameRun {};
 
 TEST_F(PowersInBattle, ThunderBoughtDuringAWaveHitsItsEnemiesAndItsButtonComesBackAfterItsCooldown) {
-    prepare_save([](Store& store) { store.set_int("Tutorial", 1); });
     const std::string script =
         "0.2 press Canvas/StartBut\n"
-        "1.0 press Canvas/ThunderBut\n"
-        "1.5 press Canvas/ThunderBut\n"  // locked: nothing more is bought
+        "1.0 press Canvas/ShopPanel/RawImage (5)\n"
+        "1.5 press Canvas/ShopPanel/RawImage (5)\n"  // locked: nothing more is bought
         "6.5 dump hit.json\n"
         "15.5 dump cooling.json\n"
         "16.5 dump ready.json\n";
@@ -24,7 +23,7 @@ TEST_F(PowersInBattle, ThunderBoughtDuringAWaveHitsItsEnemiesAndItsButtonComesBa
     EXPECT_EQ(hit.field("Canvas/ShopPanel/Balance", "Label", "text"), "3100");
     for (const char* enemy : {"AllEnemies/Enemy(0)", "AllEnemies/Enemy(1)"})
         EXPECT_EQ(hit.field(enemy, "EnemyHealth", "LevelOneEnemyHealth"), 30 - 5 * 2) << enemy << ": five pulses of 2";
-    EXPECT_EQ(hit.field("Canvas/ThunderBut", "Button", "interactable"), false);
+    EXPECT_EQ(hit.field("Canvas/ShopPanel/RawImage (5)", "Button", "interactable"), false);
 
     int falling = 0;
     for (const Json& o : hit.json["objects"])
@@ -33,10 +32,10 @@ TEST_F(PowersInBattle, ThunderBoughtDuringAWaveHitsItsEnemiesAndItsButtonComesBa
     EXPECT_LT(falling, 55) << "the ones that landed are gone";
 
     Dump cooling = dump("cooling.json");
-    EXPECT_EQ(cooling.field("Canvas/ThunderBut", "Button", "interactable"), false) << "14.5 s after buying";
+    EXPECT_EQ(cooling.field("Canvas/ShopPanel/RawImage (5)", "Button", "interactable"), false) << "14.5 s after buying";
     Dump ready = dump("ready.json");
-    EXPECT_EQ(ready.field("Canvas/ThunderBut", "Button", "interactable"), true) << "15.5 s after buying";
-    EXPECT_NEAR(ready.field("Canvas/ThunderBut", "Image", "fill_amount").get<double>(), 0, 1e-4);
+    EXPECT_EQ(ready.field("Canvas/ShopPanel/RawImage (5)", "Button", "interactable"), true) << "15.5 s after buying";
+    EXPECT_NEAR(ready.field("Canvas/ShopPanel/RawImage (5)", "Image", "fill_amount").get<double>(), 0, 1e-4);
 }
 
 }  // namespace

@@ -58,6 +58,9 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         store_file = dir / "save.sqlite";
+        // the players of these runs have been through the guided first battle, so the start button
+        // plays the wave table; the tutorial's own runs take the key out again
+        prepare_save([](Store& store) { store.set_int("Tutorial", 1); });
     }
     void TearDown() override {
         std::error_code ignored;
