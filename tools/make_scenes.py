@@ -138,14 +138,16 @@ def road_pieces():
     return pieces
 
 
-# Build spots beside the road: (x, z). "yol (184)" is the one the tutorial points at.
-SPOTS = [(4.0, 103.0), (5.0, 109.0), (11.0, 104.0), (11.0, 110.0), (3.0, 115.0), (1.0, 109.0),
+# Build spots beside the road: (x, z). "yol (184)", the second, is the one the tutorial points at.
+SPOTS = [(4.0, 103.0), (23.5, 112.0), (11.0, 104.0), (11.0, 110.0), (3.0, 115.0), (1.0, 109.0),
          (-4.5, 116.0), (2.0, 122.5), (8.0, 117.0), (11.0, 123.0), (17.0, 112.0), (17.5, 104.5),
-         (23.5, 112.0), (18.0, 120.5)]
+         (5.0, 109.0), (18.0, 120.5)]
 
 
 def spot_numbers():
-    # spots are numbered 171 on; the second one, beside the first bend, is the tutorial's "yol (184)"
+    # spots are numbered 171 on; the second one, beside the last stretch before the home tower, is
+    # the tutorial's "yol (184)": a tower there lets some of the tutorial's wave through, which the
+    # tutorial waits for
     numbers = list(range(171, 171 + len(SPOTS) - 1))
     numbers.insert(1, 184)
     return numbers
@@ -292,7 +294,7 @@ TUTORIAL_TEXTS = [
     "A good spot. Now buy a tower for it in the shop.",
     "Your tower is ready: press Start to send the first wave.",
     "Here they come! Strike them all with Thunder (400 gold).",
-    "Press View to watch from another camera.",
+    "Press View to watch from another camera, and twice more to come back.",
     "An item! Tap the crate to put it into your bar.",
     "Pick up the second crate too.",
     "Press >> until the battle runs three times as fast.",
@@ -308,7 +310,7 @@ TUTORIAL_TEXTS[6], TUTORIAL_TEXTS[10] = TUTORIAL_TEXTS[10], TUTORIAL_TEXTS[6]
 # Where the arrow rests at each of its moves, in canvas units from the screen's centre, beside what
 # the step points at (the arrow points down; a move that turns it makes it point up).
 TUTORIAL_ARROW = [
-    [-90, 16],    # the spot "yol (184)"
+    [261, 60],    # the spot "yol (184)"
     [148, -137],  # the shop's first tower
     [328, -129],  # the start button (from below)
     [116, -140],  # thunder (from below)
@@ -321,17 +323,18 @@ TUTORIAL_ARROW = [
     [-300, 156],  # the first slot of the bar (from below)
     [-45, -5],    # the panel's craft button
     [75, -5],     # the panel's close button
-    [-93, 30],    # the tower on "yol (184)"
+    [258, 85],    # the tower on "yol (184)"
     [-300, 156],  # the crafted item in the bar (from below)
     [348, -109],  # the upgrade button
 ]
 
 
 def tutorial_canvas():
-    pop_ups = [panel("PopUp%d" % k, (0, 140), (440, 40), (0.06, 0.08, 0.14, 0.9),
-                     [label("Text", text, (0, 0), (430, 36), font=16)], active=False)
+    # the pop-ups only tell: taps go through them to whatever they cover
+    pop_ups = [obj("PopUp%d" % k, [rect((0, 140), (440, 40)), {"Image": {"color": [0.06, 0.08, 0.14, 0.9], "raycast_target": False}}],
+                   [label("Text", text, (0, 0), (430, 36), font=16)], active=False)
                for k, text in enumerate(TUTORIAL_TEXTS)]
-    arrow = obj("Arrow", [rect((-90, 16), (30, 40)), {"Image": {"sprite": "ui/arrow", "raycast_target": False}}],
+    arrow = obj("Arrow", [rect((261, 60), (30, 40)), {"Image": {"sprite": "ui/arrow", "raycast_target": False}}],
                 active=False)
     skip = obj("Skip", [rect((-40, 18), (90, 30), anchor=(0.5, 0)), {"Image": {"color": [0.3, 0.3, 0.35, 0.9]}},
                         {"Button": {"on_click": [{"target": ref("TutorialManager"), "operation": "Tutorial.SkipTutorial"}]}}],

@@ -15,12 +15,12 @@ TEST_F(Towers, ABoughtTowerKillsTheFirstWaveItsCoinsPayAndAStoppedBattleComesBac
         "0.6 press Canvas/ShopPanel/Multi\n"
         "0.9 dump bought.json\n"
         "1.0 press Canvas/StartBut\n"
-        "40 dump between.json\n"
-        "41 press Canvas/StartBut\n"            // wave 2
-        "42 press AllTowers/yol (184)\n"
-        "42.5 press Canvas/ShopPanel/Upgrade\n"  // paid during the wave: the level is stored at once
-        "43 dump during.json\n";
-    ASSERT_EQ(run("--scene 1 --seconds 44", script), 0) << errors;  // the run stops mid-wave
+        "80 dump between.json\n"
+        "81 press Canvas/StartBut\n"            // wave 2
+        "82 press AllTowers/yol (184)\n"
+        "82.5 press Canvas/ShopPanel/Upgrade\n"  // paid during the wave: the level is stored at once
+        "83 dump during.json\n";
+    ASSERT_EQ(run("--scene 1 --seconds 84", script), 0) << errors;  // the run stops mid-wave
 
     Dump bought = dump("bought.json");
     EXPECT_EQ(bought.field("GameManager/MoneyManager", "Money", "money"), 2600);

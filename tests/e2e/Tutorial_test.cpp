@@ -1,0 +1,166 @@
+// The guided first battle on the real battle scene, played as a new player would: every step in
+// turn until the upgrade ends it, the skip button, and a second battle that has no tutorial.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "battle/GameManager.h"
+#include "economy/HitPoint.h"
+#include "economy/Money.h"
+#include "engine/Engine.h"
+#include "enemies/TowerHealth.h"
+#include "game_registry.h"
+#include "platform/store.h"
+#include "platform/ui.h"
+#include "towers/TowerManager.h"
+#include "tutorial/Tutorial.h"
+
+namespace sg::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FirstBattle {
+    explicit FirstBattle(const fs::path& save) {
+        options.store_path = save;
+        options.messages = &messages;
+        options.seed = 3;
+        engine = std::make_unique<Engine>(options, register_game_components);
+        engine->start(1);
+        engine->frame();
+    }
+    World& world() { return engine->world(); }
+    Tutorial* tutorial() {
+        Object* manager = world().find("TutorialManager");
+        return manager ? manager->get<Tutorial>() : nullptr;
+    }
+    int step() { return tutorial() ? tutorial()->index : -100; }
+    void run_seconds(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine->frame();
+    }
+    // A player's tap on what the step points at, and a moment to look at the next pop-up.
+    void tap(const std::string& path) {
+        Object* target = world().find(path);
+        ASSERT_NE(target, nullptr) << path << " is shown at step " << step();
+        world().tap(*target);
+        run_seconds(0.3f);
+    }
+    bool shown(const std::string& path) { return world().find(path) != nullptr; }
+    std::string pop_ups_shown() {
+        std::string out;
+        for (int k = 0; k < 12; ++k)
+            if (shown("Canvas/Tutorial/PopUp" + std::to_string(k))) out += std::to_string(k) + " ";
+        return out;
+    }
+    std::ostringstream messages;
+    EngineOptions options;
+    std::unique_ptr<Engine> engine;
+};
+
+struct SaveFolder {
+    SaveFolder() : dir(fs::temp_directory_path() / ("spireguard-tutorial-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~SaveFolder() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    fs::path dir;
+};
+
+TEST(TutorialRun, ANewPlayerIsWalkedThroughEveryStepAndTheNextBattleHasNoTutorial) {
+    SaveFolder folder;
+    {
+        FirstBattle b(folder.dir / "save.sqlite");
+        ASSERT_NE(b.tutorial(), nullptr) << "a new player's first battle has the tutorial";
+        EXPECT_EQ(b.step(), -1);
+        EXPECT_TRUE(b.shown("Canvas/Tutorial/Arrow"));
+        EXPECT_TRUE(b.shown("Canvas/Tutorial/Skip"));
+        EXPECT_EQ(b.pop_ups_shown(), "");
+
+        std::string order;
+        auto note = [&] { order += std::to_string(b.step()) + " "; };
+        b.tap("Place/yol (184)");
+        note();
+        EXPECT_EQ(b.pop_ups_shown(), "0 ");
+        b.tap("Canvas/ShopPanel/Normal");
+        note();
+        b.tap("Canvas/StartBut");  // the tutorial's own wave
+        note();
+        b.tap("Canvas/ShopPanel/RawImage (5)");  // thunder: its button rests over its cooldown
+        note();
+        b.tap("Canvas/CamBut");
+        note();
+        b.tap("Canvas/CamBut");  // on through the free-look camera, back to the battle's own
+        b.tap("Canvas/CamBut");
+        b.tap("TutorialManager/slow");
+        note();
+        b.tap("TutorialManager/slow (1)");
+        note();
+        b.tap("Canvas/SpeedBut");
+        b.tap("Canvas/SpeedBut");
+        EXPECT_FLOAT_EQ(b.world().time().speed(), 3);
+        auto* home = b.world().find("Finish")->get<TowerHealth>();
+        for (int i = 0; i < 120 * 60 && home->towerHealth > 90; ++i) b.engine->frame();
+        ASSERT_LE(home->towerHealth, 90) << "an enemy of the tutorial's wave reaches the home tower";
+        b.run_seconds(0.2f);
+        note();
+        b.tap("Canvas/TowerHealth/HealUp (1)");  // no ad network here: the button rests all the same
+        note();
+        b.tap("Canvas/CraftBut");
+        note();
+        b.tap("Canvas/Slot/Slot0/ad(Clone)");
+        b.tap("Canvas/Slot/Slot1/critical(Clone)");
+        b.tap("Canvas/ItemCraft/CraftButton");  // during the tutorial this recipe always succeeds
+        EXPECT_TRUE(b.shown("Canvas/Slot/Slot0/ad+crit(Clone)"));
+        note();
+        b.tap("Canvas/ItemCraft/Close");
+        note();
+        b.tap("AllTowers/yol (184)");
+        b.tap("Canvas/Slot/Slot0/ad+crit(Clone)");
+        note();
+        EXPECT_EQ(b.world().find("AllTowers/yol (184)")->get<TowerManager>()->Item0, "ad+crit");
+        b.tap("Canvas/ShopPanel/Upgrade");
+        EXPECT_EQ(order, "0 1 2 3 4 5 10 6 7 8 7 9 11 ");
+
+        EXPECT_EQ(b.world().find("AllTowers/yol (184)")->get<HitPoint>()->currentLevel, HitPoint::Level2);
+        EXPECT_EQ(b.world().store().get_int("Tutorial", 0), 1);
+        EXPECT_EQ(b.world().store().get_string("Item0yol (184)", ""), "ad+crit");
+        EXPECT_EQ(b.tutorial(), nullptr) << "the tutorial is over";
+        EXPECT_EQ(b.pop_ups_shown(), "") << "and its pop-ups are gone with it";
+        EXPECT_FALSE(b.shown("Canvas/Tutorial/Arrow"));
+        EXPECT_FALSE(b.shown("Canvas/Tutorial/Skip"));
+    }
+    FirstBattle again(folder.dir / "save.sqlite");
+    EXPECT_EQ(again.tutorial(), nullptr) << "never again";
+    EXPECT_EQ(again.world().find_any("TutorialManager")->active_self(), false);
+}
+
+TEST(TutorialRun, SkippingPutsTheBattleWhereTheTutorialWouldHaveLeftIt) {
+    SaveFolder folder;
+    FirstBattle b(folder.dir / "save.sqlite");
+    b.tap("Place/yol (184)");  // a free spot chosen and not bought: the skip must still build
+    b.tap("Canvas/Tutorial/Skip");
+    Object* tower = b.world().find("AllTowers/yol (184)");
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(tower->tag(), "Multi") << "the two-barrel tower, free of charge";
+    EXPECT_EQ(tower->get<TowerManager>()->Item0, "ad+crit");
+    EXPECT_EQ(tower->get<HitPoint>()->currentLevel, HitPoint::Level2);
+    EXPECT_EQ(b.world().find("GameManager/MoneyManager")->get<Money>()->money, 400);
+    Store& store = b.world().store();
+    EXPECT_EQ(store.get_int("Tutorial", 0), 1);
+    EXPECT_EQ(store.get_int("availableyol (184)", 0), 1);
+    EXPECT_EQ(store.get_int("Levelyol (184)", 0), 2);
+    EXPECT_EQ(store.get_string("Item0yol (184)", ""), "ad+crit");
+    EXPECT_EQ(store.get_int("TowerHealth", 0), 100);
+    EXPECT_EQ(b.tutorial(), nullptr);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(b.world().find("Canvas/Slot/Slot" + std::to_string(i))->child_count(), 0u);
+}
+
+}  // namespace
+}  // namespace sg::e2e
