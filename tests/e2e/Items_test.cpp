@@ -2,19 +2,14 @@
 // of them crafted in the panel, the result equipped onto the tower pressed last, and the bar and the
 // tower's slots found again by the next run of the game.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include "battle/GameManager.h"
-#include "engine/Engine.h"
 #include "enemies/ItemCreator.h"
-#include "game_registry.h"
 #include "items/Inventory.h"
 #include "items/ItemCraft.h"
+#include "tests/e2e/InProcessBattle.h"
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "towers/TowerManager.h"
@@ -22,35 +17,12 @@
 namespace sg::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The drop table's entries for "ad" and "critical", the recipe for "ad+crit".
 constexpr int kAd = 0, kCritical = 2;
 
-struct Battle {
-    explicit Battle(const fs::path& save) {
-        options.store_path = save;
-        options.messages = &messages;
-        options.seed = 7;
-        engine = std::make_unique<Engine>(options, register_game_components);
-        engine->store().set_int("Tutorial", 1);  // the guided first battle is behind us
-        engine->start(1);
-        engine->frame();
-    }
-    World& world() { return engine->world(); }
-    void run_seconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine->frame();
-    }
-    // A player's tap, and the moment before the next one.
-    void tap(const std::string& path) {
-        Object* target = world().find(path);
-        ASSERT_NE(target, nullptr) << path << " is shown";
-        tap(*target);
-    }
-    void tap(Object& target) {
-        world().tap(target);
-        run_seconds(0.2f);
-    }
+// The battle of a player who has been through the tutorial, with what these runs look at.
+struct Battle : InProcessBattle {
+    explicit Battle(const fs::path& save) : InProcessBattle(save, Player::returning, 7) {}
     // An enemy's drop of this table entry, on the grass in front of the camera, left to land.
     Object* drop(int entry, float x) {
         auto* dropper = world().find("GameManager")->get<ItemCreator>();
@@ -63,26 +35,11 @@ struct Battle {
         Object* bar_slot = world().find("Canvas/Slot/Slot" + std::to_string(slot));
         return bar_slot && bar_slot->child_count() ? bar_slot->child(0)->name() : "";
     }
-    std::ostringstream messages;
-    EngineOptions options;
-    std::unique_ptr<Engine> engine;
-};
-
-struct SaveFolder {
-    SaveFolder() : dir(fs::temp_directory_path() / ("spireguard-items-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~SaveFolder() {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    fs::path dir;
 };
 
 TEST(Items, PickedUpCraftedAndEquippedItemsAreFoundAgainByTheNextRun) {
-    SaveFolder folder;
-    const fs::path save = folder.dir / "save.sqlite";
+    SaveFolder folder("items");
+    const fs::path save = folder.save();
     {
         Battle battle(save);
         World& world = battle.world();
@@ -149,8 +106,8 @@ TEST(Items, PickedUpCraftedAndEquippedItemsAreFoundAgainByTheNextRun) {
 }
 
 TEST(Items, ClosingTheCraftPanelGivesItsInputsBackToTheFirstFreeSlots) {
-    SaveFolder folder;
-    Battle battle(folder.dir / "save.sqlite");
+    SaveFolder folder("items-panel");
+    Battle battle(folder.save());
     World& world = battle.world();
     battle.tap(*battle.drop(kAd, -2.0f));
     battle.tap(*battle.drop(kCritical, 0.0f));

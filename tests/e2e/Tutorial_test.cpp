@@ -1,82 +1,42 @@
 // The guided first battle on the real battle scene, played as a new player would: every step in
 // turn until the upgrade ends it, the skip button, and a second battle that has no tutorial.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include "battle/GameManager.h"
 #include "economy/HitPoint.h"
 #include "economy/Money.h"
-#include "engine/Engine.h"
 #include "enemies/TowerHealth.h"
-#include "game_registry.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "tests/e2e/InProcessBattle.h"
 #include "towers/TowerManager.h"
 #include "tutorial/Tutorial.h"
 
 namespace sg::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct FirstBattle {
-    explicit FirstBattle(const fs::path& save) {
-        options.store_path = save;
-        options.messages = &messages;
-        options.seed = 3;
-        engine = std::make_unique<Engine>(options, register_game_components);
-        engine->start(1);
-        engine->frame();
-    }
-    World& world() { return engine->world(); }
+// A new player's battle, with what these runs look at.
+struct FirstBattle : InProcessBattle {
+    explicit FirstBattle(const fs::path& save) : InProcessBattle(save, Player::new_one, 3) {}
     Tutorial* tutorial() {
         Object* manager = world().find("TutorialManager");
         return manager ? manager->get<Tutorial>() : nullptr;
     }
     int step() { return tutorial() ? tutorial()->index : -100; }
-    void run_seconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine->frame();
-    }
-    // A player's tap on what the step points at, and a moment to look at the next pop-up.
-    void tap(const std::string& path) {
-        Object* target = world().find(path);
-        ASSERT_NE(target, nullptr) << path << " is shown at step " << step();
-        world().tap(*target);
-        run_seconds(0.3f);
-    }
-    bool shown(const std::string& path) { return world().find(path) != nullptr; }
     std::string pop_ups_shown() {
         std::string out;
         for (int k = 0; k < 12; ++k)
             if (shown("Canvas/Tutorial/PopUp" + std::to_string(k))) out += std::to_string(k) + " ";
         return out;
     }
-    std::ostringstream messages;
-    EngineOptions options;
-    std::unique_ptr<Engine> engine;
-};
-
-struct SaveFolder {
-    SaveFolder() : dir(fs::temp_directory_path() / ("spireguard-tutorial-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~SaveFolder() {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    fs::path dir;
 };
 
 TEST(TutorialRun, ANewPlayerIsWalkedThroughEveryStepAndTheNextBattleHasNoTutorial) {
-    SaveFolder folder;
+    SaveFolder folder("tutorial");
     {
-        FirstBattle b(folder.dir / "save.sqlite");
+        FirstBattle b(folder.save());
         ASSERT_NE(b.tutorial(), nullptr) << "a new player's first battle has the tutorial";
         EXPECT_EQ(b.step(), -1);
         EXPECT_TRUE(b.shown("Canvas/Tutorial/Arrow"));
@@ -136,14 +96,14 @@ TEST(TutorialRun, ANewPlayerIsWalkedThroughEveryStepAndTheNextBattleHasNoTutoria
         EXPECT_FALSE(b.shown("Canvas/Tutorial/Arrow"));
         EXPECT_FALSE(b.shown("Canvas/Tutorial/Skip"));
     }
-    FirstBattle again(folder.dir / "save.sqlite");
+    FirstBattle again(folder.save());
     EXPECT_EQ(again.tutorial(), nullptr) << "never again";
     EXPECT_EQ(again.world().find_any("TutorialManager")->active_self(), false);
 }
 
 TEST(TutorialRun, SkippingPutsTheBattleWhereTheTutorialWouldHaveLeftIt) {
-    SaveFolder folder;
-    FirstBattle b(folder.dir / "save.sqlite");
+    SaveFolder folder("tutorial-skip");
+    FirstBattle b(folder.save());
     b.tap("Place/yol (184)");  // a free spot chosen and not bought: the skip must still build
     b.tap("Canvas/Tutorial/Skip");
     Object* tower = b.world().find("AllTowers/yol (184)");
