@@ -271,7 +271,7 @@ def battle_canvas():
                       [(gm, "EffectsInstantiator.Flametrue"), ("AdsManager", "AdsManager.EffectReklam")]),
         *power_button("Stone", "Rock\nad", (0.45, 0.42, 0.38, 1), 180,
                       [(gm, "EffectsInstantiator.Stonetrue"), ("AdsManager", "AdsManager.ShowGecis")]),
-        label("AdWarning", "", (0, 100), (400, 36), font=22, color=(1, 0.85, 0.3, 1)),
+        label("AdWarning", "", (0, -20), (400, 36), font=22, color=(1, 0.85, 0.3, 1)),
         label("NotEnough", "Not Enough Money !!", (0, 20), (320, 32), font=20, color=(1, 0.4, 0.3, 1), active=False),
         tutorial_canvas(),
         # blinks over a freshly crafted item in the bar
@@ -331,8 +331,8 @@ TUTORIAL_ARROW = [
 
 def tutorial_canvas():
     # the pop-ups only tell: taps go through them to whatever they cover
-    pop_ups = [obj("PopUp%d" % k, [rect((0, 140), (440, 40)), {"Image": {"color": [0.06, 0.08, 0.14, 0.9], "raycast_target": False}}],
-                   [label("Text", text, (0, 0), (430, 36), font=16)], active=False)
+    pop_ups = [obj("PopUp%d" % k, [rect((0, 100), (400, 40)), {"Image": {"color": [0.06, 0.08, 0.14, 0.9], "raycast_target": False}}],
+                   [label("Text", text, (0, 0), (392, 36), font=15)], active=False)
                for k, text in enumerate(TUTORIAL_TEXTS)]
     arrow = obj("Arrow", [rect((261, 60), (30, 40)), {"Image": {"sprite": "ui/arrow", "raycast_target": False}}],
                 active=False)
