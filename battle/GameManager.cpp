@@ -2,7 +2,6 @@
 
 #include "battle/EnemyNumber.h"
 #include "items/Inventory.h"
-#include "items/ItemCodes.h"
 #include "items/ItemCraft.h"
 #include "platform/fields.h"
 #include "platform/scene_loading.h"
@@ -126,14 +125,12 @@ void GameManager::close_craft_panel() {
 // With every slot of the bar taken the input stays in the panel, to be found there when it opens
 // again, rather than being lost.
 void GameManager::give_back_craft_input(Picture* input, const std::string& code) {
-    if (!input || !input->shows_picture()) return;
     Inventory* inventory = itCraft->inventory.get();
-    const int free = inventory ? items::first_free_slot(*inventory) : -1;
-    Object* slot_object = items::slot_object(scene(), free);
-    if (!slot_object) return;
+    if (!input || !input->shows_picture() || !inventory) return;
+    const int placed = items::put_in_first_free_slot(scene(), *inventory, code);
+    if (placed < 0) return;
     input->texture = nullptr;
-    items::put_in_slot(scene(), code, *slot_object);
-    inventory->isFull[static_cast<std::size_t>(free)] = true;
+    inventory->isFull[static_cast<std::size_t>(placed)] = true;
 }
 
 void GameManager::describe(Fields<GameManager>& f) {

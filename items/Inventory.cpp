@@ -1,5 +1,6 @@
 #include "items/Inventory.h"
 
+#include "items/ItemCodes.h"
 #include "platform/fields.h"
 
 namespace sg {
@@ -30,6 +31,14 @@ Object* slot_object(Scene& scene, int index) {
                                                    "Canvas/Slot/Slot3", "Canvas/Slot/Slot4"};
     if (index < 0 || index >= kSlots) return nullptr;
     return scene.find(kPaths[index]);
+}
+
+int put_in_first_free_slot(Scene& scene, const Inventory& inventory, std::string_view code) {
+    const int free = first_free_slot(inventory);
+    Object* slot = slot_object(scene, free);
+    if (!slot) return -1;
+    put_in_slot(scene, code, *slot);
+    return free;
 }
 
 }  // namespace items

@@ -1,6 +1,7 @@
 #pragma once
 // The inventory bar's shared table on "GameManager": which of the five slots hold an item, and the
 // slot objects themselves. Plain data; the slots keep it true to what they hold.
+#include <string_view>
 #include <vector>
 
 #include "platform/scene.h"
@@ -23,6 +24,10 @@ int first_free_slot(const Inventory& inventory);
 
 // The bar's slot object of that index, "Canvas/Slot/Slot" + index, or null.
 Object* slot_object(Scene& scene, int index);
+
+// A copy of the inventory template of `code` placed in the lowest free slot of the bar; the slot's
+// index, or -1 when no slot is free (nothing is placed then).
+int put_in_first_free_slot(Scene& scene, const Inventory& inventory, std::string_view code);
 
 }  // namespace items
 }  // namespace sg

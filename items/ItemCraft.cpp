@@ -94,12 +94,11 @@ void ItemCraft::refuse() {
 
 void ItemCraft::give_back(Picture& input, const std::string& code, bool mark_slot_full) {
     input.texture = nullptr;
-    const int free = inventory ? items::first_free_slot(*inventory.get()) : -1;
-    Object* slot = items::slot_object(scene(), free);
-    if (!slot) return;  // no free slot: the input is lost
-    items::put_in_slot(scene(), code, *slot);
-    // so that the second input of the same press goes to another slot
-    if (mark_slot_full) inventory->isFull[static_cast<std::size_t>(free)] = true;
+    if (!inventory) return;
+    const int placed = items::put_in_first_free_slot(scene(), *inventory.get(), code);
+    // with no free slot the input is lost; a placed first input marks its slot at once, so that
+    // the second input of the same press goes to another slot
+    if (placed >= 0 && mark_slot_full) inventory->isFull[static_cast<std::size_t>(placed)] = true;
 }
 
 void ItemCraft::describe(Fields<ItemCraft>& f) {

@@ -11,10 +11,7 @@ namespace sg {
 
 namespace {
 
-struct Power {
-    int damage;    // of each of the five pulses
-    int cooldown;  // seconds
-};
+using Power = EffectsInstantiator::Power;
 constexpr Power kFlameBall{10, 60};
 constexpr Power kRock{3, 40};
 constexpr Power kThunder{2, 15};
@@ -65,29 +62,23 @@ void EffectsInstantiator::rain_and_pulse() {
     rains_and_pulses_.push_back(start_routine(HealthDecreaser()));
 }
 
-void EffectsInstantiator::Flame() {
+// The flame ball and the rock fire the same way, each only once armed, which firing undoes.
+void EffectsInstantiator::fire_armed(bool& armed, const Power& power, const ObjectRef& effect, const ObjectRef& button,
+                                     int& counter) {
     read_wave_number();
-    if (!flame) return;
-    flame = false;
-    damage = kFlameBall.damage;
-    obj = flameBall;
-    Ref<Image> image = start_cooldown_look(fireImage);
-    seconds1 = 0;
+    if (!armed) return;
+    armed = false;
+    damage = power.damage;
+    obj = effect;
+    Ref<Image> image = start_cooldown_look(button);
+    counter = 0;
     rain_and_pulse();
-    start_routine(TimerClock(kFlameBall.cooldown, image, fireImage, seconds1));
+    start_routine(TimerClock(power.cooldown, image, button, counter));
 }
 
-void EffectsInstantiator::Rock() {
-    read_wave_number();
-    if (!stone) return;
-    stone = false;
-    damage = kRock.damage;
-    obj = rock;
-    Ref<Image> image = start_cooldown_look(stoneImage);
-    seconds2 = 0;
-    rain_and_pulse();
-    start_routine(TimerClock(kRock.cooldown, image, stoneImage, seconds2));
-}
+void EffectsInstantiator::Flame() { fire_armed(flame, kFlameBall, flameBall, fireImage, seconds1); }
+
+void EffectsInstantiator::Rock() { fire_armed(stone, kRock, rock, stoneImage, seconds2); }
 
 void EffectsInstantiator::Electric() {
     read_wave_number();

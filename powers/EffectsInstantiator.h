@@ -48,10 +48,16 @@ public:
     Routine HealthDecreaser();
     Routine TimerClock(int time, Ref<Image> image, ObjectRef clickable, int seconds);
 
+    struct Power {
+        int damage;    // of each of the five pulses
+        int cooldown;  // seconds
+    };
+
     static const TypeInfo& static_type();
     static void describe(Fields<EffectsInstantiator>& f);
 
 private:
+    void fire_armed(bool& armed, const Power& power, const ObjectRef& effect, const ObjectRef& button, int& counter);
     void read_wave_number();
     Ref<Image> start_cooldown_look(const ObjectRef& button);
     void rain_and_pulse();

@@ -32,10 +32,11 @@ enum Move : std::size_t {
     kToCraft, kToInputs, kToCraftButton, kToClose, kToTower, kToBar, kToUpgrade, kMoves
 };
 
-bool interactable(Scene& scene, const char* path) {
+// A button the player has used: it is there and rests, non-interactable.
+bool used(Scene& scene, const char* path) {
     Object* button_object = scene.find(path);
     const auto* button = button_object ? button_object->get<Button>() : nullptr;
-    return button && button->interactable;
+    return button && !button->interactable;
 }
 
 }  // namespace
@@ -138,7 +139,7 @@ void Tutorial::run_step() {
             }
             break;
         case 2:
-            if (s.find("Canvas/ShopPanel/RawImage (5)") && !interactable(s, "Canvas/ShopPanel/RawImage (5)")) {
+            if (used(s, "Canvas/ShopPanel/RawImage (5)")) {
                 move_arrow(kToView, true, true, Bounce::up_and_down);
                 index = 3;
             }
@@ -172,7 +173,7 @@ void Tutorial::run_step() {
             break;
         }
         case 6:
-            if (s.find("Canvas/TowerHealth/HealUp (1)") && !interactable(s, "Canvas/TowerHealth/HealUp (1)")) {
+            if (used(s, "Canvas/TowerHealth/HealUp (1)")) {
                 move_arrow(kToCraft, true, true, Bounce::up_and_down);
                 index = 7;
             }
