@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
-#include "desktop/GlRenderer.h"
+#include "render/GlRenderer.h"
 #include "desktop/Window.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/Turner.h"
@@ -99,11 +99,11 @@ void BM_RenderFullBattle(benchmark::State& state) {
     desktop::SdlVideo video;
     desktop::Window window("bench", kWidth, kHeight, false);
     std::ostringstream warnings;
-    desktop::GlRenderer renderer(warnings);
-    desktop::OffscreenTarget target(kWidth, kHeight);
+    render::GlRenderer renderer(warnings);
+    render::OffscreenTarget target(kWidth, kHeight);
     FullBattle battle;
     const vec2 screen(kWidth, kHeight);
-    desktop::FrameStats stats;
+    render::FrameStats stats;
     // warm: particles reach their steady count, buffers their size, label textures their cache
     for (int i = 0; i < 90; ++i) {
         battle.fall();
@@ -141,7 +141,7 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
         options.messages = &messages;
         options.screen_size = vec2(kWidth, kHeight);
         Engine engine(options, register_game_components);
-        desktop::GlRenderer renderer(messages);
+        render::GlRenderer renderer(messages);
         engine.start(0);
         engine.frame();
         renderer.render(engine.world(), vec2(kWidth, kHeight), std::nullopt);

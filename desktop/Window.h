@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "desktop/InputMapper.h"
+#include "desktop/SdlInputMapper.h"
 
 namespace sg::desktop {
 

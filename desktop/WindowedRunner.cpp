@@ -14,8 +14,8 @@
 #include "desktop/DesktopApplication.h"
 #include "desktop/DisplayChoice.h"
 #include "desktop/FramePacer.h"
-#include "desktop/GlRenderer.h"
-#include "desktop/InputMapper.h"
+#include "render/GlRenderer.h"
+#include "desktop/SdlInputMapper.h"
 #include "desktop/SdlAudio.h"
 #include "desktop/Window.h"
 #include "engine/Engine.h"
@@ -27,6 +27,7 @@ namespace sg {
 namespace {
 
 using namespace desktop;
+using namespace render;
 
 bool is_fullscreen_key(const SDL_KeyboardEvent& key) {
     if (key.repeat) return false;
@@ -200,7 +201,7 @@ private:
     DesktopApplication& application_;
     Window& window_;
     GlRenderer& renderer_;
-    InputMapper mapper_;
+    SdlInputMapper mapper_;
 };
 
 int run(const RunOptions& options, std::ostream& errors) {

@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev
-  # the desktop front end: window, GL loader, labels, sound, pictures, the labels' font
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  # the desktop front end: window, GL loader, sound; pictures and labels (stb), the labels' font
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev fonts-dejavu-core
   # GL at run time (installs leave recommends out, so the Mesa drivers are named): GLX for a window
   # on X, EGL for Wayland and for SDL's offscreen driver, llvmpipe where there is no GPU
   libgl1 libglx-mesa0 libegl1 libegl-mesa0 libgl1-mesa-dri)

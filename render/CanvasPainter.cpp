@@ -1,0 +1,196 @@
+#include "render/CanvasPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "render/GlBuffers.h"
+
+namespace sg::render {
+
+namespace {
+
+const char* kVertex = R"(
+precision highp float;
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_local;
+layout(location = 4) in float a_fill;
+uniform mat4 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_local;
+out float v_fill;
+void main() {
+    gl_Position = u_screen * vec4(a_position, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+    v_local = a_local;
+    v_fill = a_fill;
+}
+)";
+
+// Three variants of the same colour: plain quads read no picture and only radial fills pay for
+// the angle, since a software rasteriser runs every instruction here once per pixel.
+const char* kRadialFragment = R"(
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_local;
+in float v_fill;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+    // clockwise from twelve o'clock, as a cooldown drains
+    vec2 d = v_local - vec2(0.5);
+    float turn = atan(d.x, d.y) / 6.28318530718;
+    if (turn < 0.0) turn += 1.0;
+    if (turn > v_fill) discard;
+    o_color = v_color * texture(u_texture, v_uv);
+}
+)";
+
+const char* kPictureFragment = R"(
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() { o_color = v_color * texture(u_texture, v_uv); }
+)";
+
+const char* kPlainFragment = R"(
+precision mediump float;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
+TextAlign align_of(const std::string& alignment) {
+    if (alignment == "left") return TextAlign::left;
+    if (alignment == "right") return TextAlign::right;
+    return TextAlign::center;
+}
+
+}  // namespace
+
+CanvasPainter::CanvasPainter(TextureCache& textures, TextCache& texts)
+    : textures_(textures),
+      texts_(texts),
+      programs_{ShaderProgram("canvas", kVertex, kPlainFragment), ShaderProgram("canvas picture", kVertex, kPictureFragment),
+                ShaderProgram("canvas radial fill", kVertex, kRadialFragment)} {
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vertices_);
+    glGenBuffers(1, &indices_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+    float_attribute(0, 2, sizeof(Vertex), offsetof(Vertex, position));
+    float_attribute(1, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    float_attribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
+    float_attribute(3, 2, sizeof(Vertex), offsetof(Vertex, local));
+    float_attribute(4, 1, sizeof(Vertex), offsetof(Vertex, fill));
+    glBindVertexArray(0);
+    for (const ShaderProgram& program : programs_) {
+        program.use();
+        glUniform1i(program.uniform("u_texture"), 0);
+    }
+}
+
+CanvasPainter::~CanvasPainter() {
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vertices_);
+    glDeleteBuffers(1, &indices_);
+}
+
+void CanvasPainter::quad(vec2 low, vec2 high, vec2 uv_low, vec2 uv_high, vec4 color, GLuint texture, float radial) {
+    if (high.x <= low.x || high.y <= low.y || color.w <= 0) return;
+    const auto first = static_cast<std::uint32_t>(vertex_data_.size());
+    // pictures are uploaded top row first: the top edge reads v = uv_low.y
+    vertex_data_.push_back({{low.x, low.y}, {uv_low.x, uv_high.y}, color, {0, 0}, radial});
+    vertex_data_.push_back({{high.x, low.y}, {uv_high.x, uv_high.y}, color, {1, 0}, radial});
+    vertex_data_.push_back({{high.x, high.y}, {uv_high.x, uv_low.y}, color, {1, 1}, radial});
+    vertex_data_.push_back({{low.x, high.y}, {uv_low.x, uv_low.y}, color, {0, 1}, radial});
+    const std::size_t first_index = index_data_.size();
+    index_data_.insert(index_data_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    const Look look = radial <= 1.0f ? Look::radial : texture == textures_.white() ? Look::plain : Look::picture;
+    if (!runs_.empty() && runs_.back().texture == texture && runs_.back().look == look) runs_.back().index_count += 6;
+    else runs_.push_back({texture, look, first_index, 6});
+}
+
+void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size, FrameStats& stats) {
+    vertex_data_.clear();
+    index_data_.clear();
+    runs_.clear();
+    for (const CanvasItem& item : items) {
+        switch (item.kind) {
+            case CanvasItemKind::image: {
+                const GLuint texture = item.texture ? textures_.texture_of(*item.texture) : textures_.white();
+                vec2 high = item.high;
+                vec2 uv_low(0), uv_high(1);
+                const float amount = std::clamp(item.fill_amount, 0.0f, 1.0f);
+                if (item.fill == FillMethod::horizontal) {
+                    high.x = item.low.x + (item.high.x - item.low.x) * amount;
+                    uv_high.x = amount;
+                } else if (item.fill == FillMethod::vertical) {
+                    high.y = item.low.y + (item.high.y - item.low.y) * amount;
+                    uv_low.y = 1.0f - amount;
+                }
+                quad(item.low, high, uv_low, uv_high, item.color, texture, item.fill == FillMethod::radial ? amount : 2.0f);
+                break;
+            }
+            case CanvasItemKind::picture:
+                quad(item.low, item.high, vec2(0), vec2(1), item.color, textures_.texture_of(*item.texture));
+                break;
+            case CanvasItemKind::text: {
+                const int pixels = static_cast<int>(std::lround(item.font_pixels));
+                const int wrap = std::max(1, static_cast<int>(std::lround(item.high.x - item.low.x)));
+                const TextAlign align = align_of(item.label->alignment);
+                const TextTexture& text = texts_.text(item.label->text, pixels, wrap, align);
+                if (!text.texture) break;
+                const vec2 size(static_cast<float>(text.width), static_cast<float>(text.height));
+                float x = (item.low.x + item.high.x - size.x) * 0.5f;
+                if (align == TextAlign::left) x = item.low.x;
+                else if (align == TextAlign::right) x = item.high.x - size.x;
+                const float y = (item.low.y + item.high.y - size.y) * 0.5f;
+                // whole pixels keep the glyphs as sharp as the font drew them
+                const vec2 low(std::round(x), std::round(y));
+                quad(low, low + size, vec2(0), vec2(1), item.color, text.texture);
+                break;
+            }
+        }
+    }
+    stats.canvas_quads = vertex_data_.size() / 4;
+    if (runs_.empty()) return;
+
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const glm::mat4 screen = glm::ortho(0.0f, screen_size.x, 0.0f, screen_size.y, -1.0f, 1.0f);
+    for (const ShaderProgram& program : programs_) {
+        program.use();
+        glUniformMatrix4fv(program.uniform("u_screen"), 1, GL_FALSE, &screen[0][0]);
+    }
+    Look current = Look::radial;  // the last program the loop above put in use
+    glBindVertexArray(vao_);
+    stream_buffer(GL_ARRAY_BUFFER, vertices_, vertex_capacity_, vertex_data_.data(), vertex_data_.size() * sizeof(Vertex));
+    stream_buffer(GL_ELEMENT_ARRAY_BUFFER, indices_, index_capacity_, index_data_.data(), index_data_.size() * sizeof(std::uint32_t));
+    glActiveTexture(GL_TEXTURE0);
+    for (const Run& run : runs_) {
+        if (run.look != current) {
+            current = run.look;
+            programs_[static_cast<std::size_t>(current)].use();
+        }
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.index_count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(run.first_index * sizeof(std::uint32_t)));
+        ++stats.draw_calls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace sg::render

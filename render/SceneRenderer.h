@@ -1,0 +1,110 @@
+#pragma once
+// Draws the 3D part of the scene through its current camera: every shown object with a Renderer
+// (instanced, one draw per mesh, picture and blending, however many enemies walk the road), the
+// line strips as camera-facing ribbons and the particle effects as billboards, lit by the scene's
+// directional light. A software rasteriser pays for every triangle, so meshes outside the view are
+// left out, back faces are culled and round meshes a few pixels across are drawn with fewer facets.
+#include "render/Gl.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "render/FrameStats.h"
+#include "render/ParticleSimulation.h"
+#include "render/PrimitiveMeshes.h"
+#include "render/ShaderProgram.h"
+#include "render/TextureCache.h"
+#include "engine/World.h"
+
+namespace sg::render {
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(TextureCache& textures);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears to the camera's background (black without a camera) and draws the scene.
+    // Nothing in the world is written: it is not const only for its clock's sake.
+    void draw(World& world, vec2 screen_size, FrameStats& stats);
+    const ParticleSimulation& particles() const { return particles_; }
+
+private:
+    struct Instance {
+        glm::mat4 model;
+        vec4 normal_columns[3];  // the normal matrix; normal_columns[0].w: 1 lit, 0 unlit
+        vec4 color;
+        vec4 uv;  // scale xy, offset zw
+    };
+    struct Batch {
+        Primitive mesh;
+        Detail detail;
+        GLuint texture;
+        bool transparent;
+        bool mirrored;  // a negative scale turns the winding, and so which faces are the front
+        std::vector<Instance> instances;
+        std::vector<std::pair<float, std::uint32_t>> order;  // distance ahead of the camera, instance
+        std::size_t first = 0;  // in the frame's instance buffer
+    };
+    struct Mesh {
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei index_count = 0;
+    };
+    struct RibbonVertex {
+        vec3 position;
+        vec2 uv;
+        vec4 color;
+    };
+    struct RibbonRun {
+        GLuint texture;
+        std::size_t first_index, index_count;
+    };
+    struct Sprite {
+        vec4 position_size;
+        vec4 color;
+    };
+
+    void collect(const Object& object, vec3 eye);
+    void add_mesh(const Object& object, const Renderer& renderer);
+    void add_ribbon(const LineStrip& strip, vec3 eye);
+    void add_particles(const ParticleEffect& effect, float delta);
+    Batch& batch_for(Primitive mesh, Detail detail, GLuint texture, bool transparent, bool mirrored);
+    bool outside_view(vec3 centre, float radius) const;
+    Detail detail_for(vec3 centre, float size) const;
+    const Mesh& mesh_of(Primitive primitive, Detail detail) const;
+    void draw_batches(bool transparent, FrameStats& stats);
+    void draw_ribbons(FrameStats& stats);
+    void draw_particles(const glm::mat4& view, FrameStats& stats);
+    void point_instances_at(std::size_t first);
+
+    TextureCache& textures_;
+    ShaderProgram mesh_shader_, plain_mesh_shader_, ribbon_shader_, sprite_shader_;
+    static constexpr std::size_t kDetails = static_cast<std::size_t>(Detail::count);
+    std::array<Mesh, static_cast<std::size_t>(Primitive::count) * kDetails> meshes_{};
+    GLuint instance_buffer_ = 0;
+    std::size_t instance_capacity_ = 0;
+    GLuint ribbon_vao_ = 0, ribbon_vertices_ = 0, ribbon_indices_ = 0;
+    std::size_t ribbon_vertex_capacity_ = 0, ribbon_index_capacity_ = 0;
+    GLuint sprite_vao_ = 0, sprite_corners_ = 0, sprite_buffer_ = 0;
+    std::size_t sprite_capacity_ = 0;
+
+    // kept from frame to frame so that a steady frame allocates nothing
+    std::vector<Batch> batches_;
+    std::vector<Instance> frame_instances_;
+    std::vector<RibbonVertex> ribbon_vertices_cpu_;
+    std::vector<std::uint32_t> ribbon_indices_cpu_;
+    std::vector<RibbonRun> ribbon_runs_;
+    std::vector<Sprite> sprites_;
+    ParticleSimulation particles_;
+    const Light* light_ = nullptr;
+    float game_delta_ = 0;
+    glm::mat4 view_projection_{1};
+    vec3 eye_{0};
+    vec3 view_forward_{0, 0, 1};
+    std::array<vec4, 6> frustum_{};  // planes facing inwards, normalised
+    float pixels_per_unit_ = 0;      // on screen, of a length one unit ahead of the camera
+};
+
+}  // namespace sg::render

@@ -1,0 +1,109 @@
+// What the scene renderer leaves out to spare a software rasteriser: back faces (also of mirrored
+// objects), objects outside the view, and facets too small to see. Each case is drawn for real on
+// an offscreen GL picture.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "render/GlRenderer.h"
+#include "tests/desktop/OffscreenGl.h"
+#include "tests/engine/TestWorld.h"
+
+namespace sg::render {
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+
+struct Drawn : ::testing::Test {
+    Drawn() : renderer(warnings), target(kWidth, kHeight) {}
+
+    // A camera at `eye` turned by `degrees`, and the scene's other objects.
+    void load(vec3 eye, vec3 degrees, const std::string& objects) {
+        test.world->set_screen_size(vec2(kWidth, kHeight));
+        test.load(R"({"objects": [{"name": "Camera", "position": [)" + std::to_string(eye.x) + "," + std::to_string(eye.y) + "," +
+                  std::to_string(eye.z) + R"(], "rotation": [)" + std::to_string(degrees.x) + "," + std::to_string(degrees.y) + "," +
+                  std::to_string(degrees.z) + R"js(], "components": [{"Camera": {"field_of_view": 60, "background": [0, 0, 0, 1]}}]},
+            )js" + objects + "]}");
+        test.step();
+    }
+    FrameStats draw() {
+        target.bind();
+        FrameStats stats = renderer.render(*test.world, vec2(kWidth, kHeight), std::nullopt);
+        picture = target.read_rgb();
+        return stats;
+    }
+    bool middle_is_background() const {
+        const unsigned char* p = &picture[(static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3];
+        return p[0] < 10 && p[1] < 10 && p[2] < 10;
+    }
+
+    desktop::testing::OffscreenGl gl{kWidth, kHeight};
+    std::ostringstream warnings;
+    GlRenderer renderer;
+    OffscreenTarget target;
+    sg::testing::TestWorld test;
+    std::vector<unsigned char> picture;
+};
+
+TEST_F(Drawn, APlaneShowsItsFrontFaceOnlyEvenWhenMirrored) {
+    struct Case {
+        const char* what;
+        float eye_y, pitch;
+        const char* scale;
+        bool seen;
+    };
+    const std::vector<Case> cases = {
+        {"from above", 5, 90, "[4, 1, 4]", true},
+        {"from below", -5, -90, "[4, 1, 4]", false},
+        {"mirrored, from above", 5, 90, "[-4, 1, 4]", true},
+        {"mirrored, from below", -5, -90, "[-4, 1, 4]", false},
+    };
+    for (const Case& c : cases) {
+        load(vec3(0, c.eye_y, 0), vec3(c.pitch, 0, 0),
+             std::string(R"({"name": "Ground", "scale": )") + c.scale +
+                 R"(, "components": [{"Renderer": {"mesh": "plane", "color": [1, 1, 1, 1]}}]})");
+        draw();
+        EXPECT_EQ(!middle_is_background(), c.seen) << c.what;
+    }
+    EXPECT_EQ(warnings.str(), "");
+}
+
+TEST_F(Drawn, ObjectsOutsideTheViewAreLeftOutAndOnesReachingIntoItAreNot) {
+    struct Case {
+        const char* what;
+        const char* position;
+        const char* scale;
+        std::size_t drawn;
+    };
+    // the camera at the origin looks along +z with a 60 degree view
+    const std::vector<Case> cases = {
+        {"ahead", "[0, 0, 10]", "[1, 1, 1]", 1},
+        {"behind", "[0, 0, -10]", "[1, 1, 1]", 0},
+        {"far to the right", "[40, 0, 10]", "[1, 1, 1]", 0},
+        {"above the view", "[0, 30, 10]", "[1, 1, 1]", 0},
+        {"centre outside, reaching in", "[14, 0, 10]", "[14, 1, 1]", 1},
+    };
+    for (const Case& c : cases) {
+        load(vec3(0), vec3(0), std::string(R"({"name": "Box", "position": )") + c.position + R"(, "scale": )" + c.scale +
+                                   R"(, "components": [{"Renderer": {"mesh": "box", "color": [1, 1, 1, 1]}}]})");
+        EXPECT_EQ(draw().mesh_instances, c.drawn) << c.what;
+    }
+}
+
+TEST_F(Drawn, ARoundMeshAFewPixelsAcrossIsCutMoreCoarselyThanOneNearby) {
+    auto triangles_at = [&](float distance) {
+        load(vec3(0), vec3(0), R"({"name": "Ball", "position": [0, 0, )" + std::to_string(distance) +
+                                   R"(], "components": [{"Renderer": {"mesh": "sphere", "color": [1, 1, 1, 1]}}]})");
+        const FrameStats stats = draw();
+        EXPECT_FALSE(middle_is_background()) << "the ball at " << distance << " is drawn";
+        return stats.triangles;
+    };
+    const std::size_t near = triangles_at(2), middle = triangles_at(8), far = triangles_at(25);
+    EXPECT_LT(middle * 2, near + 1);
+    EXPECT_LT(far, middle);
+}
+
+}  // namespace
+}  // namespace sg::render
