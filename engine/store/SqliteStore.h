@@ -57,6 +57,8 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, Closer>;
 
     SqliteStore(std::filesystem::path file, std::ostream& messages);
+    Outcome examine();
+    int attach(bool read_only);
     Outcome connect();
     Outcome give_up(Outcome outcome, std::string error);
     Statement prepare(const char* sql, int& rc);
@@ -74,6 +76,7 @@ private:
     std::string error_;
     std::size_t transactions_ = 0;
     bool failing_ = false;
+    bool read_only_ = false;  // a save in a directory the game may not write to, until it may
 };
 
 }  // namespace sg

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +48,14 @@ public:
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(path_)) found.push_back(entry.path());
         std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    // The files a damaged save was moved to, in name order.
+    std::vector<fs::path> set_aside() const {
+        std::vector<fs::path> found;
+        for (const fs::path& entry : entries())
+            if (entry.filename().string().find(".corrupt-") != std::string::npos) found.push_back(entry);
         return found;
     }
 
@@ -392,7 +401,7 @@ TEST_F(SqliteFile, StrangeRowsAreSkippedByName) {
     }
     EXPECT_EQ(line_count(messages_), 4u) << messages_.str();
     EXPECT_TRUE(fs::exists(file_)) << "a file with odd rows is still a save";
-    EXPECT_EQ(dir_.entries().size(), 1u);
+    EXPECT_TRUE(dir_.set_aside().empty());
 
     store->set_int("good", 8);
     store->commit();
@@ -414,8 +423,26 @@ void write_damaged_save(const fs::path& file) {
 
 void write_sql(const fs::path& file, const std::string& sql) { Sql(file).exec(sql); }
 
+constexpr const char* kOurTable = "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value)";
+
+// A save as the game writes it, then cut short by `bytes`.
+std::function<void(const fs::path&)> cut_short_save(std::size_t bytes) {
+    return [bytes](const fs::path& file) {
+        {
+            std::ostringstream quiet;
+            auto store = SqliteStore::open(file, quiet);
+            for (int i = 0; i < 300; ++i) store->set_string("Item0yol (" + std::to_string(i) + ")", "ad+crit");
+            store->set_int("Money", 3500);
+            store->commit();
+        }
+        fs::resize_file(file, fs::file_size(file) - bytes);
+    };
+}
+
+const std::regex kMovedName(R"(save\.sqlite\.corrupt-\d{8}-\d{6}(-\d+)?)");
+
 TEST_F(SqliteFile, UnusableFileIsMovedAsideAndPlayStartsAfresh) {
-    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> fixtures = {
+    std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> fixtures = {
         {"random bytes",
          [](const fs::path& f) {
              std::string bytes(3000, '\0');
@@ -427,13 +454,39 @@ TEST_F(SqliteFile, UnusableFileIsMovedAsideAndPlayStartsAfresh) {
          [](const fs::path& f) { write_sql(f, "CREATE TABLE entries (a, b); INSERT INTO entries VALUES (1, 2)"); }},
         {"entries without a primary key",
          [](const fs::path& f) { write_sql(f, "CREATE TABLE entries (key, value); INSERT INTO entries VALUES ('g', 1)"); }},
+        {"entries keyed by integers",
+         [](const fs::path& f) {
+             write_sql(f, "CREATE TABLE entries (key INTEGER PRIMARY KEY, value); INSERT INTO entries VALUES (1, 'g')");
+         }},
+        {"entries keyed without case",
+         [](const fs::path& f) {
+             write_sql(f, "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE, value);"
+                          "INSERT INTO entries VALUES ('g', 1)");
+         }},
         {"entries is a view",
          [](const fs::path& f) {
              write_sql(f, "CREATE TABLE t (key TEXT PRIMARY KEY, value); CREATE VIEW entries AS SELECT * FROM t");
          }},
+        {"no table of entries", [](const fs::path& f) { write_sql(f, "CREATE TABLE gold (amount)"); }},
+        {"a trigger that erases every entry",
+         [](const fs::path& f) {
+             write_sql(f, std::string(kOurTable) + "; INSERT INTO entries VALUES ('g', 1);"
+                          "CREATE TRIGGER wipe AFTER INSERT ON entries BEGIN DELETE FROM entries; END");
+         }},
+        {"a view beside the entries",
+         [](const fs::path& f) {
+             write_sql(f, std::string(kOurTable) + "; CREATE VIEW gold AS SELECT value FROM entries WHERE key = 'g'");
+         }},
+        {"another table beside the entries",
+         [](const fs::path& f) { write_sql(f, std::string(kOurTable) + "; CREATE TABLE notes (text)"); }},
+        {"an index of its own on the entries",
+         [](const fs::path& f) { write_sql(f, std::string(kOurTable) + "; CREATE INDEX by_value ON entries (value)"); }},
         {"damaged page", write_damaged_save},
     };
-    const std::regex moved_name(R"(save\.sqlite\.corrupt-\d{8}-\d{6})");
+    for (std::size_t bytes = 1; bytes <= 8; ++bytes)
+        fixtures.emplace_back("cut short by " + std::to_string(bytes) + " bytes", cut_short_save(bytes));
+    fixtures.emplace_back("cut short by a page", cut_short_save(4096));
+
     for (const auto& [name, write_fixture] : fixtures) {
         SCOPED_TRACE(name);
         for (const fs::path& left : dir_.entries()) fs::remove(left);
@@ -443,24 +496,88 @@ TEST_F(SqliteFile, UnusableFileIsMovedAsideAndPlayStartsAfresh) {
 
         auto store = open();
 
-        const std::vector<fs::path> files = dir_.entries();
-        ASSERT_EQ(files.size(), 2u);
-        const fs::path moved = files[0] == file_ ? files[1] : files[0];
-        EXPECT_TRUE(std::regex_match(moved.filename().string(), moved_name)) << moved;
-        EXPECT_EQ(read_file(moved), original) << "the old file is kept as it was";
+        const std::vector<fs::path> moved = dir_.set_aside();
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_TRUE(std::regex_match(moved[0].filename().string(), kMovedName)) << moved[0];
+        EXPECT_EQ(read_file(moved[0]), original) << "the old file is kept as it was";
         EXPECT_EQ(line_count(messages_), 1u) << messages_.str();
         EXPECT_NE(messages_.str().find("'" + file_.string() + "'"), std::string::npos) << messages_.str();
-        EXPECT_NE(messages_.str().find("'" + moved.string() + "'"), std::string::npos) << messages_.str();
+        EXPECT_NE(messages_.str().find("'" + moved[0].string() + "'"), std::string::npos) << messages_.str();
 
         EXPECT_TRUE(store->on_disk());
         EXPECT_FALSE(store->has_key("g"));
         EXPECT_FALSE(store->has_key("key1"));
-        store->set_int("g", 9);
+        EXPECT_FALSE(store->has_key("Money"));
+        store->set_int("Money", 9);
         store->commit();
         store.reset();
-        EXPECT_EQ(open()->get_int("g"), 9);
+        EXPECT_EQ(read_file(moved[0]), original) << "nothing is ever written into a set-aside save";
+        EXPECT_EQ(open()->get_int("Money"), 9);
         EXPECT_EQ(line_count(messages_), 1u) << messages_.str();
+        EXPECT_EQ(Sql(file_).rows("SELECT count(*) FROM entries WHERE key = 'Money'"), std::vector<std::string>{"1"});
     }
+}
+
+TEST_F(SqliteFile, AJournalGoesAsideWithItsSave) {
+    const std::string broken(2000, 'B');
+    const std::string journal = "a journal of some other file" + std::string(600, '\0');
+    struct Case {
+        const char* name;
+        bool with_save;
+        const char* suffix;
+    };
+    for (const Case& c : {Case{"rollback journal", true, "-journal"}, Case{"write-ahead log", true, "-wal"},
+                          Case{"journal without its save", false, "-journal"}}) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& left : dir_.entries()) fs::remove(left);
+        messages_.str("");
+        if (c.with_save) write_file(file_, broken);
+        write_file(file_.string() + c.suffix, journal);
+
+        auto store = open();
+
+        const std::vector<fs::path> moved = dir_.set_aside();
+        ASSERT_EQ(moved.size(), c.with_save ? 2u : 1u);
+        const fs::path kept_journal = moved.back();
+        EXPECT_EQ(kept_journal.filename().string().substr(kept_journal.filename().string().size() -
+                                                          std::string_view(c.suffix).size()),
+                  c.suffix);
+        EXPECT_EQ(read_file(kept_journal), journal);
+        if (c.with_save) {
+            EXPECT_EQ(read_file(moved[0]), broken);
+        }
+        EXPECT_EQ(line_count(messages_), 1u) << messages_.str();
+        EXPECT_NE(messages_.str().find("journal"), std::string::npos) << messages_.str();
+        EXPECT_TRUE(store->on_disk());
+        store->set_int("g", 1);
+        store->commit();
+        EXPECT_EQ(store->transactions(), 1u);
+    }
+}
+
+TEST_F(SqliteFile, CommitsSurviveAGameKilledWithoutClosing) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ostringstream quiet;
+        auto store = SqliteStore::open(file_, quiet);
+        for (int frame = 1; frame <= 50; ++frame) {
+            store->set_int("Money", frame);
+            store->set_string("Slot0", "ad(Clone)");
+            store->commit();
+        }
+        store->set_int("Money", 51);  // never committed
+        std::_Exit(0);                // no destructor, no checkpoint: the log stays as a kill leaves it
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+
+    auto store = open();
+    EXPECT_EQ(store->get_int("Money"), 50);
+    EXPECT_EQ(store->get_string("Slot0"), "ad(Clone)");
+    EXPECT_EQ(messages_.str(), "");
+    EXPECT_TRUE(dir_.set_aside().empty());
 }
 
 TEST_F(SqliteFile, EachCorruptFileGetsItsOwnName) {
@@ -469,8 +586,7 @@ TEST_F(SqliteFile, EachCorruptFileGetsItsOwnName) {
     write_file(file_, std::string(600, 'B'));
     open();
     std::vector<std::string> kept;
-    for (const fs::path& f : dir_.entries())
-        if (f != file_) kept.push_back(read_file(f));
+    for (const fs::path& f : dir_.set_aside()) kept.push_back(read_file(f));
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{std::string(600, 'A'), std::string(600, 'B')}));
     EXPECT_EQ(line_count(messages_), 2u) << messages_.str();
@@ -524,7 +640,7 @@ TEST_F(ReadOnlyDirectory, ExistingSaveIsReadAndWritesAreRetried) {
     EXPECT_EQ(store->get_int("wave"), 5);
     EXPECT_EQ(store->get_string("hero"), "Ada");
     EXPECT_EQ(store->transactions(), 0u);
-    EXPECT_EQ(dir_.entries(), std::vector<fs::path>{file_}) << "never set aside a save that is merely read-only";
+    EXPECT_TRUE(dir_.set_aside().empty()) << "never set aside a save that is merely read-only";
 
     set_writable(true);
     store->commit();
