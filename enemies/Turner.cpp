@@ -1,9 +1,12 @@
 #include "enemies/Turner.h"
 
+#include <algorithm>
+
 #include "battle/EnemyNumber.h"
 #include "battle/GameManager.h"
 #include "battle/StartBut.h"
 #include "platform/fields.h"
+#include "platform/physics.h"
 
 namespace sg {
 
@@ -23,6 +26,20 @@ constexpr Marker kMarkers[] = {
     {"right1", "forward", 0},  {"back1", "left", 270}, {"for2", "forward", 0}, {"right2", "right", 90},
     {"back2", "back", 180},    {"back3", "left", 270},
 };
+
+bool is_marker(const std::string& name) {
+    if (name == "for1") return true;
+    for (const Marker& entry : kMarkers)
+        if (name == entry.name) return true;
+    return false;
+}
+
+// What an enemy must touch on its way however long its step: the markers that turn it and the
+// trigger volumes that notice it (the home tower's above all).
+bool stops_a_long_step(const Collider& collider) { return collider.is_trigger || is_marker(collider.object().name()); }
+
+// How far a long step reaches into what stops it, so that the contact is certain on the next frame.
+constexpr float kReachInto = 0.01f;
 
 }  // namespace
 
@@ -52,7 +69,25 @@ void Turner::Way() {
     else if (way == "back") direction = vec3(0, 0, -1);
     else if (way == "left") direction = vec3(-1, 0, 0);
     else return;  // "stop", or a word no marker gives: stand still
-    object().translate(direction * (scene().time().delta() * speed));
+    if (held_in_frame_ != 0 && held_in_frame_ == scene().time().frame()) return;
+    object().translate(up_to_first_stop(direction * (scene().time().delta() * speed)));
+}
+
+// The physics sees the enemy once a frame. A step no longer than the enemy itself always ends
+// touching whatever it passed; a longer one (a fast wave at game speed 3, a long frame) could jump
+// a marker, so it ends just inside the first marker or trigger volume on its way instead.
+vec3 Turner::up_to_first_stop(const vec3& motion) {
+    const auto* shape = get<Collider>();
+    if (!shape) return motion;
+    vec3 low, high;
+    shape->world_bounds(low, high);
+    const float length = glm::length(motion);
+    const vec3 along = glm::abs(motion) / (length > 0 ? length : 1.0f);
+    if (length <= glm::dot(high - low, along)) return motion;
+    SweepHit hit;
+    if (!scene().physics().sweep_box(low, high, motion, object(), stops_a_long_step, hit)) return motion;
+    held_in_frame_ = scene().time().frame();
+    return motion * std::min(1.0f, hit.fraction + kReachInto / length);
 }
 
 void Turner::on_collision_enter(Object& other) {

@@ -1,8 +1,10 @@
 #pragma once
 // Walks an enemy along the path: straight along one world axis until a direction marker turns it;
 // also carries the slows towers put on it.
+#include <cstdint>
 #include <string>
 
+#include "platform/math.h"
 #include "platform/scene.h"
 #include "platform/sound.h"
 
@@ -37,6 +39,11 @@ public:
 private:
     void Way();
     Routine SlowNum();
+    vec3 up_to_first_stop(const vec3& motion);
+
+    // The frame in which a long step ended at a marker or a trigger volume: the enemy takes no
+    // further step before that contact has been reported, in the next frame.
+    std::uint64_t held_in_frame_ = 0;
 };
 
 }  // namespace sg

@@ -63,6 +63,14 @@ public:
     static void describe(Fields<SphereCollider>& f);
 };
 
+// Which colliders a sweep may stop at.
+using SweepFilter = bool (*)(const Collider&);
+
+struct SweepHit {
+    Collider* collider = nullptr;
+    float fraction = 0;  // how much of the motion is made before the touch begins, 0 to 1
+};
+
 struct RaycastHit {
     Object* object = nullptr;
     Collider* collider = nullptr;
@@ -76,6 +84,11 @@ public:
     vec3 gravity{0, -9.81f, 0};
     // The nearest shown collider (solid or trigger) the ray meets within max_distance.
     virtual bool raycast(const Ray& ray, RaycastHit& hit, float max_distance = 1e6f) const = 0;
+    // The first shown collider accepted by `accept` that the world-aligned box [low, high] would
+    // begin to touch when moved by `motion`. Colliders it touches already, and those of `self` and
+    // its parents and children, are passed over; on a tie the collider created first wins.
+    virtual bool sweep_box(const vec3& low, const vec3& high, const vec3& motion, const Object& self,
+                           SweepFilter accept, SweepHit& hit) const = 0;
 };
 
 }  // namespace sg

@@ -83,6 +83,31 @@ bool ray_enters_sphere(const Ray& ray, const vec3& centre, float radius, float& 
     return true;
 }
 
+// The part of the motion, from 0 to 1, over which the moving box [low, high] touches the box
+// [other_low, other_high]; false when it never does.
+bool touch_span(const vec3& low, const vec3& high, const vec3& motion, const vec3& other_low, const vec3& other_high,
+                float& enter, float& exit) {
+    enter = 0;
+    exit = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        // the gap the box must close on this axis, as a span of the motion
+        float from = other_low[axis] - kTouchSkin - high[axis];
+        float to = other_high[axis] + kTouchSkin - low[axis];
+        float m = motion[axis];
+        if (m == 0) {
+            if (from > 0 || to < 0) return false;
+            continue;
+        }
+        float t0 = from / m;
+        float t1 = to / m;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---- Membership -------------------------------------------------------------------------------
@@ -325,6 +350,33 @@ bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float max_distance) 
     hit.collider = nearest->collider;
     hit.distance = nearest_distance;
     hit.point = ray.origin + ray.direction * nearest_distance;
+    return true;
+}
+
+// ---- Sweeps ------------------------------------------------------------------------------------
+
+bool PhysicsWorld::sweep_box(const vec3& low, const vec3& high, const vec3& motion, const Object& self,
+                             SweepFilter accept, SweepHit& hit) const {
+    const Entry* nearest = nullptr;
+    float nearest_fraction = 0;
+    for (const Entry& entry : entries_) {
+        const Collider& collider = *entry.collider;
+        const Object& object = collider.object();
+        if (!object.active() || !accept(collider) || same_tree_line(self, object)) continue;
+        vec3 other_low, other_high;
+        collider.world_bounds(other_low, other_high);
+        float enter = 0, exit = 0;
+        if (!touch_span(low, high, motion, other_low, other_high, enter, exit)) continue;
+        if (enter <= 0) continue;  // touching already: that contact is not this motion's
+        // strictly nearer, so that on a tie the collider created first wins
+        if (!nearest || enter < nearest_fraction) {
+            nearest = &entry;
+            nearest_fraction = enter;
+        }
+    }
+    if (!nearest) return false;
+    hit.collider = nearest->collider;
+    hit.fraction = nearest_fraction;
     return true;
 }
 

@@ -28,6 +28,8 @@ public:
     void step(float delta, std::vector<Contact>& began);
 
     bool raycast(const Ray& ray, RaycastHit& hit, float max_distance = 1e6f) const override;
+    bool sweep_box(const vec3& low, const vec3& high, const vec3& motion, const Object& self, SweepFilter accept,
+                   SweepHit& hit) const override;
 
     void clear();
 

@@ -208,6 +208,32 @@ TEST_F(TurnerTest, FollowsTheMarkerChain) {
     EXPECT_GT(enemy().position().z, z_at_turn + 0.5f);
 }
 
+// The same bit of path with thin markers, walked at steps from a sixtieth of a unit up to one
+// longer than the whole stretch: the enemy turns at each marker, at the place where its front
+// first touches it, whatever the step.
+TEST_F(TurnerTest, TurnsAtEveryMarkerHoweverLongTheStep) {
+    struct Case {
+        float speed;
+        float frame_time;
+    };
+    for (Case c : {Case{1, kStep}, Case{30, 0.1f}, Case{200, 0.1f}, Case{75 * 3, kStep}}) {
+        SCOPED_TRACE("speed " + std::to_string(c.speed) + ", frames of " + std::to_string(c.frame_time) + " s");
+        load(Battle().at_speed(c.speed).with(R"js(
+            {"name": "for1", "position": [0, 0, 3], "components": [{"BoxCollider": {"size": [1.6, 1, 0.2]}}]},
+            {"name": "right1", "position": [3, 0, 3], "components": [{"BoxCollider": {"size": [0.2, 1, 1.6]}}]},)js"));
+        // the enemy's unit box first touches a marker 2.9 from the start of its stretch: its centre at 2.4
+        float turned_at_z = -1;
+        for (int frame = 0; frame < 2000; ++frame) {
+            tw.step(1, c.frame_time);
+            if (turned_at_z < 0 && turner().way == "right") turned_at_z = enemy().position().z;
+            if (turned_at_z >= 0 && turner().way == "forward") break;
+        }
+        EXPECT_NEAR(turned_at_z, 2.4f, 0.03f);
+        EXPECT_EQ(turner().way, "forward");
+        EXPECT_NEAR(enemy().position().x, 2.4f, 0.03f) << "turned again at the second marker";
+    }
+}
+
 TEST_F(TurnerTest, EachSlowLastsTwoSecondsThenRestoresItsOwnSpeed) {
     struct Case {
         bool Turner::*flag;

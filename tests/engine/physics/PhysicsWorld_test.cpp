@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -633,6 +634,57 @@ TEST_F(PhysicsTest, AttachedBodyIsTheNearestOnTheObjectOrUpItsParents) {
     EXPECT_EQ(leaf_collider.attached_body(), &middle_body);
     Body& own = leaf.add<Body>();
     EXPECT_EQ(leaf_collider.attached_body(), &own);
+}
+
+// ---- Sweeps ------------------------------------------------------------------------------------
+
+bool any_collider(const Collider&) { return true; }
+bool triggers_only(const Collider& collider) { return collider.is_trigger; }
+
+// A unit box at the origin swept 10 along +x past a row of thin walls: the sweep names the first
+// wall it would begin to touch and how much of the motion comes before.
+TEST_F(PhysicsTest, ASweepFindsTheFirstColliderTheMovingBoxWouldBeginToTouch) {
+    Object& mover = box("Mover", {0, 0, 0});
+    box("Part", {2, 0, 0}, vec3(0.5f), &mover);          // its own child: never in its way
+    box("Touching", {0.6f, 0, 0}, vec3(0.2f, 1, 1));     // touched already: not this motion's
+
+    Object& near_wall = box("Near", {3.05f, 0, 0}, vec3(0.1f, 1, 1));
+    Object& far_wall = box("Far", {6.05f, 0, 0}, vec3(0.1f, 1, 1));
+    box("Aside", {4, 0, 3}, vec3(0.1f, 1, 1));           // off the way
+    box("Behind", {-3, 0, 0});
+    far_wall.get<BoxCollider>()->is_trigger = true;
+    vec3 low(-0.5f), high(0.5f);
+
+    struct Case {
+        const char* label;
+        vec3 motion;
+        SweepFilter accept;
+        std::function<void()> arrange;
+        const char* expected;  // "" for none
+        float fraction;
+    };
+    const Case cases[] = {
+        {"nearest first", {10, 0, 0}, any_collider, [] {}, "Near", 2.5f / 10},
+        {"too short to reach it", {2, 0, 0}, any_collider, [] {}, "", 0},
+        {"reaching its face exactly", {2.5f, 0, 0}, any_collider, [] {}, "Near", 1.0f},
+        {"the filter passes over the near wall", {10, 0, 0}, triggers_only, [] {}, "Far", 5.5f / 10},
+        {"a hidden wall is not there", {10, 0, 0}, any_collider, [&] { near_wall.set_active(false); }, "Far", 5.5f / 10},
+        {"backwards", {-10, 0, 0}, any_collider, [] {}, "Behind", 2.0f / 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.arrange();
+        SweepHit hit;
+        bool found = world.physics().sweep_box(low, high, c.motion, mover, c.accept, hit);
+        near_wall.set_active(true);
+        if (std::string(c.expected).empty()) {
+            EXPECT_FALSE(found);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(hit.collider->object().name(), c.expected);
+        EXPECT_NEAR(hit.fraction, c.fraction, 1e-4f);
+    }
 }
 
 TEST(PhysicsFields, TablesNameTheMembersInOrderAndReachInheritedOnes) {
