@@ -13,8 +13,10 @@ namespace sg {
 namespace {
 
 int run(const RunOptions& options, std::ostream& errors) {
+    check_run_paths(options);
     Script script;
     if (options.script) script = load_script(*options.script);
+    check_script_outputs(options, script);
     check_assets_folder(options.assets);
     Engine engine(engine_options_for(options), register_game_components);
     engine.start(options.scene);

@@ -24,5 +24,10 @@ Script load_script(const std::filesystem::path& file);
 // Throws RunFailure when the assets folder is missing.
 void check_assets_folder(const std::filesystem::path& assets);
 EngineOptions engine_options_for(const RunOptions& options);
+// Before the script is read: throws RunFailure when --script, --dump or --screenshot names the save
+// file or one of the files SQLite keeps beside it, or an output lies in a missing directory.
+void check_run_paths(const RunOptions& options);
+// The same for the script's own dump lines, before the first frame.
+void check_script_outputs(const RunOptions& options, const Script& script);
 
 }  // namespace sg

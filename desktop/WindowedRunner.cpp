@@ -206,7 +206,9 @@ private:
 
 int run(const RunOptions& options, std::ostream& errors) {
     Script script;
+    check_run_paths(options);
     if (options.script) script = load_script(*options.script);
+    check_script_outputs(options, script);
     check_assets_folder(options.assets);
     const bool screenshot = options.screenshot.has_value();
     const VideoChoice video = prepare_video_driver(screenshot);

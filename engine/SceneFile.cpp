@@ -1,5 +1,7 @@
 #include "engine/SceneFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -9,16 +11,108 @@
 
 namespace sg {
 
+namespace {
+
+// Builds the document as nlohmann's own parser does, and keeps the path of the value being read,
+// so that a number that does not fit ("1e999") is reported with the field that holds it.
+class PathTrackingParser {
+public:
+    explicit PathTrackingParser(Json& root) : dom_(root, /*allow_exceptions=*/false) {}
+
+    bool null() { return value(dom_.null()); }
+    bool boolean(bool v) { return value(dom_.boolean(v)); }
+    bool number_integer(Json::number_integer_t v) { return value(dom_.number_integer(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return value(dom_.number_unsigned(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t& text) { return value(dom_.number_float(v, text)); }
+    bool string(Json::string_t& v) { return value(dom_.string(v)); }
+    bool binary(Json::binary_t& v) { return value(dom_.binary(v)); }
+    bool start_object(std::size_t n) {
+        frames_.push_back({false, 0, {}});
+        return dom_.start_object(n);
+    }
+    bool key(Json::string_t& k) {
+        frames_.back().key = k;
+        return dom_.key(k);
+    }
+    bool end_object() {
+        frames_.pop_back();
+        return value(dom_.end_object());
+    }
+    bool start_array(std::size_t n) {
+        frames_.push_back({true, 0, {}});
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        frames_.pop_back();
+        return value(dom_.end_array());
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+        position_ = position;
+        token_ = token;
+        error_ = error.what();
+        overflow_ = error.id == 406;
+        where_ = path();
+        return false;
+    }
+
+    bool failed() const { return !error_.empty(); }
+    // "line 3: the number 1e999 at \"objects[0].position[1]\" is too large for a number"
+    std::string problem(const std::string& text) const {
+        const std::size_t end = std::min(position_, text.size());
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n');
+        const std::string at = where_.empty() ? std::string() : " at \"" + where_ + "\"";
+        if (overflow_)
+            return "line " + std::to_string(line) + ": the number " + token_ + at + " is too large to be read";
+        return "not valid JSON: " + error_ + at;
+    }
+
+private:
+    struct Frame {
+        bool array;
+        std::size_t index;
+        std::string key;
+    };
+    bool value(bool ok) {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+        return ok;
+    }
+    std::string path() const {
+        std::string text;
+        for (const Frame& frame : frames_) {
+            if (frame.array) text += "[" + std::to_string(frame.index) + "]";
+            else if (!frame.key.empty()) text += (text.empty() ? "" : ".") + frame.key;
+        }
+        return text;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    std::vector<Frame> frames_;
+    std::size_t position_ = 0;
+    std::string token_, error_, where_;
+    bool overflow_ = false;
+};
+
+}  // namespace
+
+Json parse_json_text(const std::string& text, const std::string& label) {
+    Json document;
+    PathTrackingParser parser(document);
+    try {
+        Json::sax_parse(text, &parser);
+    } catch (const Json::exception& error) {
+        throw SceneError(label + ": not valid JSON: " + error.what());
+    }
+    if (parser.failed()) throw SceneError(label + ": " + parser.problem(text));
+    return document;
+}
+
 Json read_json_file(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SceneError(file.string() + ": cannot be read (missing or not permitted)");
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& error) {
-        throw SceneError(file.string() + ": not valid JSON: " + error.what());
-    }
+    return parse_json_text(text.str(), file.string());
 }
 
 // ---- Building -------------------------------------------------------------------------------
@@ -138,6 +232,8 @@ private:
         if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number())
             fail(path, "\"" + std::string(key) + "\" must be an array of 3 numbers, found " + it->dump());
         out = vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+        if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z))
+            fail(path, "\"" + std::string(key) + "\" holds a number too large, found " + it->dump());
     }
     struct PendingFields {
         Component* component;
@@ -187,6 +283,21 @@ Object* build_template(World& world, const Json& document, const std::string& la
 
 // ---- Catalogue and background loads --------------------------------------------------------
 
+namespace {
+
+// A relative path of plain names: the index may sort scenes into subfolders, never point past the
+// assets folder.
+bool inside_folder(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return false;
+    for (const auto& part : std::filesystem::path(name))
+        if (part.empty() || part == "." || part == "..") return false;
+    return true;
+}
+
+}  // namespace
+
 SceneCatalogue::SceneCatalogue(const std::filesystem::path& scenes_dir) : dir_(scenes_dir) {
     std::filesystem::path index = scenes_dir / "index.json";
     Json document = read_json_file(index);
@@ -194,7 +305,11 @@ SceneCatalogue::SceneCatalogue(const std::filesystem::path& scenes_dir) : dir_(s
         throw SceneError(index.string() + ": expected {\"scenes\": [\"file.json\", ...]}");
     for (const Json& entry : document["scenes"]) {
         if (!entry.is_string()) throw SceneError(index.string() + ": every scene entry must be a file name");
-        files_.push_back(entry.get<std::string>());
+        const std::string name = entry.get<std::string>();
+        if (!inside_folder(name))
+            throw SceneError(index.string() + ": scene entry \"" + name +
+                             "\" must name a file inside the scenes folder (no \"..\", no absolute path)");
+        files_.push_back(name);
     }
 }
 

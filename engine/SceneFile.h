@@ -18,8 +18,11 @@ struct SceneError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Reads and parses a JSON file; throws SceneError naming the file and the place of a syntax error.
+// Reads and parses a JSON file; throws SceneError naming the file and the place of a syntax error,
+// or the field of a number too large to read.
 Json read_json_file(const std::filesystem::path& file);
+// The same for text already read; `label` names it in messages.
+Json parse_json_text(const std::string& text, const std::string& label);
 
 // Builds the objects of a scene file into an empty world and, unless `validate_only`, starts the
 // scene (creation calls). Throws SceneError.

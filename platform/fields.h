@@ -10,6 +10,7 @@
 //   SG_COMPONENT(KuleHit)
 //
 // Include this header only in .cpp files: it brings in the JSON library.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -101,6 +102,8 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
             }
         } else {
             value = json.get<T>();
+            // a number past the range of a float would turn into infinity
+            if (!std::isfinite(value)) throw FieldError("number too large: " + json.dump());
         }
     }
 };
@@ -148,6 +151,7 @@ struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
             if (!json[static_cast<std::size_t>(i)].is_number())
                 throw FieldError("expected an array of " + std::to_string(N) + " numbers, found " + json.dump());
             value[i] = json[static_cast<std::size_t>(i)].get<float>();
+            if (!std::isfinite(value[i])) throw FieldError("number too large: " + json.dump());
         }
     }
 };

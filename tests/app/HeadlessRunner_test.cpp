@@ -68,8 +68,10 @@ protected:
         return path(name);
     }
 
-    RunResult run(const std::string& arguments) const {
-        std::string command = "cd " + shell_quoted(dir_.string()) + " && " + shell_quoted(SPIREGUARD_BINARY) + " " +
+    // `environment`: assignments put before the binary ("XDG_CONFIG_HOME=/x").
+    RunResult run(const std::string& arguments, const std::string& environment = "") const {
+        std::string command = "cd " + shell_quoted(dir_.string()) + " && " + environment + " " +
+                              shell_quoted(SPIREGUARD_BINARY) + " " +
                               arguments + " >" + shell_quoted(path("stdout.txt").string()) + " 2>" +
                               shell_quoted(path("stderr.txt").string());
         int status = std::system(command.c_str());
@@ -81,8 +83,8 @@ protected:
     }
 
     // A headless run of the demo scene with the save in memory.
-    RunResult run_demo(const std::string& arguments) const {
-        return run("--headless --memory-store --assets " + shell_quoted(kAssets) + " " + arguments);
+    RunResult run_demo(const std::string& arguments, const std::string& environment = "") const {
+        return run("--headless --memory-store --assets " + shell_quoted(kAssets) + " " + arguments, environment);
     }
 
     Json read_dump(const std::string& name) const {
@@ -195,8 +197,11 @@ TEST_F(Runner, AScriptStepWithNothingToActOnFailsTheRun) {
         {"0 call Vault/Coin Button.Click", "spireguard: --script: line 2: \"Vault/Coin\" has no component Button at 0.00 s"},
         // a call reaches hidden objects, so this one gets as far as the operation
         {"0 call Vault/Coin Light.Flash", "spireguard: --script: line 2: Light has no operation \"Flash\" at 0.00 s"},
+        // known before the first frame
         {"0.5 dump no-such-dir/mid.json",
-         "spireguard: --script: line 2: cannot write the dump to \"no-such-dir/mid.json\" at 0.50 s"},
+         "spireguard: --script: line 2: dump: cannot write \"no-such-dir/mid.json\": no such directory \"no-such-dir\""},
+        // known only when it is written
+        {"0.5 dump .", "spireguard: --script: line 2: cannot write the dump to \".\" at 0.50 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -326,10 +331,83 @@ TEST_F(Runner, SceneAndScreenSizeReachTheEngine) {
     }
 }
 
-TEST_F(Runner, AnUnwritableDumpFailsTheRun) {
-    RunResult result = run_demo("--dump no-such-dir/end.json");
-    EXPECT_EQ(result.exit_code, 2);
-    EXPECT_EQ(result.err, "spireguard: --dump: cannot write \"no-such-dir/end.json\"\n");
+TEST_F(Runner, ADumpThatCannotBeWrittenFailsTheRun) {
+    struct Case {
+        const char* flags;
+        const char* script;
+        const char* message;
+        bool before_the_first_frame;
+    };
+    const Case cases[] = {
+        {"--dump no-such-dir/end.json", "0 dump early.json\n",
+         "spireguard: --dump: cannot write \"no-such-dir/end.json\": no such directory \"no-such-dir\"\n", true},
+        {"--dump end.json", "0 dump early.json\n0 dump missing/x.json\n",
+         "spireguard: --script: line 2: dump: cannot write \"missing/x.json\": no such directory \"missing\"\n", true},
+        {"--dump .", "0 dump early.json\n", "spireguard: --dump: cannot write \".\"\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        fs::remove(path("early.json"));
+        write("script.txt", c.script);
+        RunResult result = run_demo("--script script.txt " + std::string(c.flags));
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_EQ(fs::exists(path("early.json")), !c.before_the_first_frame) << "whether any frame ran";
+    }
+}
+
+// A dump, a screenshot or a script never overwrites the save: the run stops before it starts.
+TEST_F(Runner, TheSaveIsNeitherAnOutputNorAScript) {
+    const std::string assets = shell_quoted(kAssets);
+    write("script.txt", "0 store int Money 1234\n");
+    ASSERT_EQ(run("--headless --assets " + assets + " --store save.sqlite --script script.txt").exit_code, 0);
+    const std::string save = read_file(path("save.sqlite"));
+    ASSERT_FALSE(save.empty());
+    write("dumps.txt", "0 dump ./save.sqlite\n");
+    struct Case {
+        std::string flags;
+        std::string message_has;
+    };
+    const Case cases[] = {
+        {"--store save.sqlite --dump save.sqlite", "--dump: \"save.sqlite\" is the save file"},
+        {"--store save.sqlite --dump save.sqlite-journal", "is the save file's journal file"},
+        {"--store save.sqlite --dump save.sqlite-wal", "is the save file's wal file"},
+        {"--store ./save.sqlite --script dumps.txt", "--script: line 1: dump: \"./save.sqlite\" is the save file"},
+        {"--store " + shell_quoted(path("save.sqlite").string()) + " --script save.sqlite",
+         "--script: \"save.sqlite\" is the save file"},
+        {"--store save.sqlite --screenshot save.sqlite", "--screenshot: \"save.sqlite\" is the save file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        const bool windowed = c.flags.find("--screenshot") != std::string::npos;
+        RunResult result = run(std::string(windowed ? "" : "--headless ") + "--assets " + assets + " " + c.flags);
+        EXPECT_EQ(result.exit_code, 2);
+        ASSERT_EQ(result.err_lines().size(), 1u) << result.err;
+        EXPECT_NE(result.err.find(c.message_has), std::string::npos) << result.err;
+        EXPECT_EQ(read_file(path("save.sqlite")), save);
+    }
+    std::ostringstream messages;
+    EXPECT_EQ(sg::SqliteStore::open(path("save.sqlite"), messages)->get_int("Money"), 1234);
+    EXPECT_EQ(messages.str(), "");
+}
+
+// A number past the range of a double in a scene file or in the player's settings is a broken file
+// like any other: exit 2 and one line naming the file and the field.
+TEST_F(Runner, ANumberTooLargeToReadIsABrokenFileNamedWithItsField) {
+    fs::create_directories(path("assets/scenes"));
+    write("assets/scenes/index.json", R"({"scenes": ["huge.json"]})");
+    write("assets/scenes/huge.json", R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})");
+    RunResult scene = run("--headless --memory-store --assets " + shell_quoted(path("assets").string()));
+    EXPECT_EQ(scene.exit_code, 2);
+    EXPECT_EQ(scene.err, "spireguard: " + (path("assets") / "scenes" / "huge.json").string() +
+                             ": line 1: the number 1e999 at \"objects[0].position[1]\" is too large to be read\n");
+
+    fs::create_directories(path("config/spireguard"));
+    write("config/spireguard/settings.json", "{\n  \"ad_test_mode\": 1e999\n}\n");
+    RunResult settings = run_demo("", "XDG_CONFIG_HOME=" + shell_quoted(path("config").string()));
+    EXPECT_EQ(settings.exit_code, 2);
+    EXPECT_EQ(settings.err, "spireguard: " + path("config/spireguard/settings.json").string() +
+                                ": line 2: the number 1e999 at \"ad_test_mode\" is too large to be read\n");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/JsonSettings.h"
+#include "engine/SceneFile.h"
 #include "platform/ui.h"
 #include "tests/engine/Probe.h"
 #include "tests/engine/TestWorld.h"
@@ -89,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"js({"objects": [{"tag": "x"}]})js", {"without a \"name\""}},
         BrokenCase{R"js({"objects": [{"name": "A", "components": [{"Button": {"on_click": [{"target": {"object": "A"}, "operation": "Probe.Bump"}]}}]}]})js",
                    {"field \"on_click\"", "Probe"}},
+        BrokenCase{R"js({"objects": [{"name": "A", "components": [{"Probe": {"amount": 1e300}}]}]})js",
+                   {"field \"amount\"", "too large"}},
+        BrokenCase{R"js({"objects": [{"name": "A", "position": [0, -1e300, 0]}]})js",
+                   {"object \"A\"", "\"position\"", "too large"}},
         BrokenCase{R"js({"things": []})js", {"\"objects\""}}));
 
 TEST_F(SceneFileTest, InvalidJsonNamesTheFile) {
@@ -104,6 +110,48 @@ TEST_F(SceneFileTest, InvalidJsonNamesTheFile) {
         FAIL();
     } catch (const SceneError& error) {
         EXPECT_NE(std::string(error.what()).find(file.string() + ": not valid JSON"), std::string::npos) << error.what();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A number past the range of a double cannot even be parsed: the message still names the file, the
+// line and the field, for scene files and the player's settings alike.
+TEST(JsonFiles, ANumberTooLargeToReadNamesTheFileTheLineAndTheField) {
+    auto dir = std::filesystem::temp_directory_path() / ("spireguard-huge-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"Kule\": {\"Range\": 1e999}}]}]}",
+         "line 2: the number 1e999 at \"objects[0].components[0].Kule.Range\""},
+        {"{\"objects\": [{\"name\": \"A\", \"position\": [0, -1E+999, 0]}]}",
+         "line 1: the number -1E+999 at \"objects[0].position[1]\""},
+        {"{\n\n  \"ad_test_mode\": 1e999\n}", "line 3: the number 1e999 at \"ad_test_mode\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto file = dir / "huge.json";
+        std::ofstream(file) << c.text;
+        try {
+            read_json_file(file);
+            ADD_FAILURE() << "read a number too large";
+        } catch (const SceneError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(file.string() + ": " + c.field, 0), 0u) << error.what();
+        }
+    }
+    const auto defaults = dir / "settings.json";
+    const auto player = dir / "player.json";
+    std::ofstream(defaults) << R"({"contact": "https://example.org"})";
+    std::ofstream(player) << R"({"contact": 1e999})";
+    try {
+        JsonSettings::load(defaults, {player});
+        ADD_FAILURE() << "loaded settings with a number too large";
+    } catch (const SceneError& error) {
+        EXPECT_NE(std::string(error.what()).find(player.string() + ": line 1: the number 1e999 at \"contact\""),
+                  std::string::npos)
+            << error.what();
     }
     std::filesystem::remove_all(dir);
 }
@@ -177,6 +225,29 @@ TEST(SceneLoading, ALoadSwitchesAtTheEndOfTheFrameAndABackgroundLoadReportsProgr
     tw.step();
     EXPECT_NE(tw.world->find("Menu"), nullptr);
     EXPECT_THROW(tw.world->load_now(5), SceneError);
+}
+
+TEST(SceneLoading, AnIndexEntryMustNameAFileInsideTheScenesFolder) {
+    TwoScenes files;
+    std::filesystem::create_directories(files.dir / "extra");
+    files.write("extra/more.json", R"js({"objects": []})js");
+    files.write("index.json", R"js({"scenes": ["menu.json", "extra/more.json"]})js");
+    EXPECT_EQ(SceneCatalogue(files.dir).file_of(1), files.dir / "extra" / "more.json");
+
+    for (const char* entry : {"../settings.json", "extra/../../x.json", "/etc/passwd", "./menu.json", "", "a\\b.json"}) {
+        SCOPED_TRACE(entry);
+        files.write("index.json", std::string(R"js({"scenes": ["menu.json", )js") + Json(entry).dump() + "]}");
+        try {
+            SceneCatalogue catalogue(files.dir);
+            ADD_FAILURE() << "accepted";
+        } catch (const SceneError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find((files.dir / "index.json").string() + ": scene entry \"" + entry + "\"" +
+                                   " must name a file inside the scenes folder"),
+                      std::string::npos)
+                << message;
+        }
+    }
 }
 
 }  // namespace
