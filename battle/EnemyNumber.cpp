@@ -118,6 +118,11 @@ const WaveRow* row_for(int wave_number) {
 }
 }  // namespace
 
+int EnemyNumber::next_wave(int wave_number) {
+    if (wave_number < std::numeric_limits<int>::max()) return wave_number + 1;
+    return wave_number % kKinds + 1;
+}
+
 void EnemyNumber::tutorial_row(int& enemies, int& health) {
     enemies = kTutorialEnemies;
     health = kTutorialHealth;

@@ -38,6 +38,9 @@ public:
     static std::string_view enemy_name(int index, char (&buffer)[24]);
     // The wave table's unscaled count and health for a wave number; false when it spawns nothing.
     static bool table_row(int wave_number, int& enemies, int& health);
+    // The wave number after `wave_number`. Only the kind (the number mod 23) decides a wave, so at
+    // the int limit the cycle goes on from the kind that follows instead of stopping there.
+    static int next_wave(int wave_number);
     // The guided first battle's own wave, which the start button plays while the tutorial runs.
     static void tutorial_row(int& enemies, int& health);
 

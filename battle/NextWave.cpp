@@ -1,7 +1,5 @@
 #include "battle/NextWave.h"
 
-#include <limits>
-
 #include "battle/EnemyNumber.h"
 #include "battle/StartBut.h"
 #include "platform/fields.h"
@@ -20,7 +18,7 @@ void NextWave::on_frame() {
     const bool between_waves = startButton.shown();
     // the first press of a scene plays the stored number; every later one the number after it
     const int current = enemyNumber->waweNum;
-    const int next = startBut->x > 0 && current < std::numeric_limits<int>::max() ? current + 1 : current;
+    const int next = startBut->x > 0 ? EnemyNumber::next_wave(current) : current;
     // while the guided first battle runs, the start button plays its own wave
     const bool tutorial = scene().find("TutorialManager") != nullptr;
     if (between_waves == shown_ && next == shown_wave_ && tutorial == shown_tutorial_) return;  // built only on a change

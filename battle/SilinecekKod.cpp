@@ -1,7 +1,6 @@
 #include "battle/SilinecekKod.h"
 
 #include <cstring>
-#include <limits>
 
 #include "battle/EnemyNumber.h"
 #include "enemies/Turner.h"
@@ -57,9 +56,7 @@ void SilinecekKod::on_frame() {
     // the tutorial's wave is not part of the cycle; a tutorial that is hidden (done in an earlier
     // battle) does not run and must not hold the saved wave number back
     if (!tutorial.shown()) {
-        const int next = enemyNumber->waweNum < std::numeric_limits<int>::max() ? enemyNumber->waweNum + 1
-                                                                                : enemyNumber->waweNum;
-        scene().store().set_int("WaweNumber", next);
+        scene().store().set_int("WaweNumber", EnemyNumber::next_wave(enemyNumber->waweNum));
     }
 }
 

@@ -1,7 +1,5 @@
 #include "battle/StartBut.h"
 
-#include <limits>
-
 #include "battle/Detector.h"
 #include "battle/EnemyNumber.h"
 #include "enemies/ItemCreator.h"
@@ -35,7 +33,7 @@ void StartBut::BeginButton() {
     if (!enemyNumber) return;
     // the first wave of a scene is the one the store remembered; every later one is the next
     if (x > 0) {
-        if (enemyNumber->waweNum < std::numeric_limits<int>::max()) ++enemyNumber->waweNum;
+        enemyNumber->waweNum = EnemyNumber::next_wave(enemyNumber->waweNum);
     } else {
         x = 1;
     }

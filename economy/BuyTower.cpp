@@ -4,6 +4,7 @@
 #include "economy/Money.h"
 #include "platform/fields.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/store.h"
 #include "platform/ui.h"
 
@@ -12,6 +13,7 @@ namespace sg {
 namespace {
 
 constexpr float kTowerHeight = 0.4f;
+constexpr int kTowerKinds = 4;  // normal, range, multi, tesla
 
 }  // namespace
 
@@ -23,7 +25,17 @@ void BuyTower::on_first_frame() {
     else if (availableInt == 1) available = false;
 
     if (!available) {
-        towerType = scene().store().get_int("TowerType" + object().name(), 0);
+        const std::string key = "TowerType" + object().name();
+        towerType = scene().store().get_int(key, 0);
+        if (towerType < 0 || towerType >= kTowerKinds) {
+            // No tower can be rebuilt from it, and a spot that holds none must not stay blocked: it is
+            // free to build on again, and the entry stays as it is until the player builds there.
+            scene().log().line("spireguard: save: \"" + key + "\" holds " + std::to_string(towerType) +
+                               ", which is no kind of tower (0 to 3); the spot is free to build on again");
+            available = true;
+        }
+    }
+    if (!available) {
         if (money) {
             money->alindi = true;
             money->scriptName = object().name();

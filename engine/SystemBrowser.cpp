@@ -58,8 +58,12 @@ bool acceptable_ipv6(std::string_view literal) {
     return std::all_of(literal.begin(), literal.end(), [](char c) { return is_hex(c) || c == ':' || c == '.'; });
 }
 
+// A port is a 16-bit number; 0 names no service a browser can reach.
 bool acceptable_port(std::string_view port) {
-    return !port.empty() && port.size() <= 5 && std::all_of(port.begin(), port.end(), is_digit);
+    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), is_digit)) return false;
+    int number = 0;
+    for (char c : port) number = number * 10 + (c - '0');
+    return number >= 1 && number <= 65535;
 }
 
 // Browsers started earlier, reaped once they have finished so that none is left as a zombie;

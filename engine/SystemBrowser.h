@@ -16,7 +16,7 @@ public:
     static bool open(std::string_view address);
 
     // An absolute "http://" or "https://" address (the scheme in any case) with a host name or a
-    // bracketed IPv6 address, an optional numeric port, no user part, and only the printable ASCII
+    // bracketed IPv6 address, an optional port from 1 to 65535, no user part, and only the printable ASCII
     // characters an address may hold: no whitespace, no control or non-ASCII bytes, and "%" only
     // as a two-digit escape.
     static bool acceptable(std::string_view address);

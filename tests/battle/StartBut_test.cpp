@@ -205,7 +205,7 @@ TEST(StartButton, AFirstStartThatSpawnsNothingKeepsTheButtonSoTheNextPressMovesO
         {28, "29", 15},      // kind 5 past the first cycle; the next is kind 6
         {41, "42", 15},      // kind 18 likewise; the next is kind 19
         {-1, "0", 1},        // a negative number matches no row until it reaches the boss at 0
-        {kIntMax, "-", 0},   // kind 5, and the number cannot grow past the int limit
+        {kIntMax, "6", 15},  // kind 5 at the int limit: the cycle goes on with kind 6
     };
     for (const NothingCase& c : cases) {
         SCOPED_TRACE("stored wave " + std::to_string(c.stored));
@@ -217,9 +217,6 @@ TEST(StartButton, AFirstStartThatSpawnsNothingKeepsTheButtonSoTheNextPressMovesO
         EXPECT_EQ(w.start().x, 1);
 
         w.press();
-        if (c.stored == kIntMax) {
-            EXPECT_EQ(w.spawner().waweNum, kIntMax);
-        }
         EXPECT_EQ(w.enemies(), c.next_enemies);
         EXPECT_EQ(w.label(), c.next_label);
         EXPECT_EQ(w.button().active_self(), c.next_enemies == 0);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "economy/ChangeColor.h"
 #include "economy/Money.h"
@@ -115,7 +116,7 @@ TEST_F(SpotTest, ABuiltSpotRebuildsItsStoredKindOnTheFirstFrame) {
     }
 }
 
-TEST_F(SpotTest, OnlyAStoredOneMeansBuiltAndAnUnknownKindBuildsNothing) {
+TEST_F(SpotTest, OnlyAStoredOneMeansBuiltAndAnUnknownKindLeavesTheSpotFree) {
     for (int available : {0, 2, -1, INT_MAX}) {
         SCOPED_TRACE(available);
         tw.store.delete_all();
@@ -134,14 +135,23 @@ TEST_F(SpotTest, OnlyAStoredOneMeansBuiltAndAnUnknownKindBuildsNothing) {
     EXPECT_EQ(tower("yol (184)")->tag(), "normal");
     EXPECT_EQ(tw.store.get_int("TowerTypeyol (184)", -1), 0);
 
+    // a kind no shop sells rebuilds nothing and leaves the spot free to build on, told by its key
     for (int kind : {4, -1, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(kind);
         tw.store.delete_all();
+        tw.log.lines.clear();
         store_built("yol (184)", 1, kind);
         load();
-        EXPECT_FALSE(spot("yol (184)").available);
+        EXPECT_TRUE(spot("yol (184)").available);
         EXPECT_EQ(tw.object("AllTowers").child_count(), 0u);
         EXPECT_EQ(tw.store.get_int("TowerTypeyol (184)", 0), kind) << "left as it was";
+        EXPECT_EQ(tw.log.lines, std::vector<std::string>{"spireguard: save: \"TowerTypeyol (184)\" holds " +
+                                                         std::to_string(kind) +
+                                                         ", which is no kind of tower (0 to 3); the spot is free "
+                                                         "to build on again"});
+        press("yol (184)");
+        expect_near(wallet().tower, vec3(5, 0.4f, 109));
+        EXPECT_FALSE(wallet().alindi) << "selected to buy on";
     }
 }
 
