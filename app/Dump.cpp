@@ -1,5 +1,6 @@
 #include "app/Dump.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -8,6 +9,9 @@
 #include <unordered_map>
 
 #include "engine/World.h"
+#include "platform/camera.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
 
 namespace sg {
 
@@ -32,7 +36,36 @@ void tidy_floats(Json& value) {
     value = shortest;
 }
 
-Json dump_object(const Object& object) {
+Json rect_json(vec2 low, vec2 high) { return Json::array({low.x, low.y, high.x - low.x, high.y - low.y}); }
+
+bool answers_taps(const Object& object) {
+    for (const auto& component : object.components())
+        if (component->answers_taps()) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::array<float, 4>> tap_area_on_screen(const Object& object, const Camera* camera) {
+    if (!camera || !object.active() || !answers_taps(object)) return std::nullopt;
+    const Collider* collider = object.get<Collider>();
+    if (!collider) return std::nullopt;
+    vec3 low, high;
+    collider->world_bounds(low, high);
+    vec2 screen_low(std::numeric_limits<float>::max()), screen_high(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        vec3 point((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
+        vec3 on_screen = camera->world_to_screen(point);
+        if (on_screen.z <= 0) return std::nullopt;  // partly behind the camera: no area a finger can reach
+        screen_low = glm::min(screen_low, vec2(on_screen));
+        screen_high = glm::max(screen_high, vec2(on_screen));
+    }
+    return std::array<float, 4>{screen_low.x, screen_low.y, screen_high.x - screen_low.x, screen_high.y - screen_low.y};
+}
+
+namespace {
+
+Json dump_object(const Object& object, const Camera* camera) {
     vec3 position = object.position();
     Json components = Json::object();
     std::unordered_map<std::string, int> seen;
@@ -43,18 +76,27 @@ Json dump_object(const Object& object) {
         for (const FieldInfo& field : type.fields) fields[field.name] = field.save(*component);
         components[count == 1 ? type.name : type.name + "#" + std::to_string(count)] = std::move(fields);
     }
-    return Json{{"path", object.path()},
+    Json dumped{{"path", object.path()},
                 {"active", object.active()},
                 {"tag", object.tag()},
                 {"position", Json::array({position.x, position.y, position.z})},
                 {"components", std::move(components)}};
+    if (const ScreenRect* rect = object.get<ScreenRect>(); rect && object.active()) {
+        vec2 low, high;
+        rect->screen_bounds(low, high);
+        dumped["screen_rect"] = rect_json(low, high);
+    } else if (auto area = tap_area_on_screen(object, camera)) {
+        dumped["screen_rect"] = Json::array({(*area)[0], (*area)[1], (*area)[2], (*area)[3]});
+    }
+    return dumped;
 }
 
 }  // namespace
 
 Json dump_world(World& world, std::uint64_t frame) {
     Json objects = Json::array();
-    for (const Object* object : world.scene_objects()) objects.push_back(dump_object(*object));
+    const Camera* camera = world.current_camera();
+    for (const Object* object : world.scene_objects()) objects.push_back(dump_object(*object, camera));
     tidy_floats(objects);
     Json speed = world.time().speed();
     tidy_floats(speed);

@@ -47,6 +47,26 @@ void read_size(const std::string& text, int& width, int& height) {
     if (!ok) throw UsageError("--size: expected WxH such as 1280x720, got " + in_quotes(text));
 }
 
+void read_safe_area(const std::string& text, RunOptions& options) {
+    float values[4] = {};
+    std::size_t start = 0;
+    bool ok = true;
+    for (int i = 0; i < 4 && ok; ++i) {
+        std::size_t comma = text.find(',', start);
+        if ((i < 3) != (comma != std::string::npos)) ok = false;
+        std::string_view part = std::string_view(text).substr(start, i < 3 ? comma - start : std::string::npos);
+        ok = ok && read_number(part, values[i]) && values[i] >= 0;
+        start = comma + 1;
+    }
+    if (!ok)
+        throw UsageError("--safe-area: expected four pixel insets LEFT,BOTTOM,RIGHT,TOP such as 90,0,0,0, got " +
+                         in_quotes(text));
+    options.safe_left = values[0];
+    options.safe_bottom = values[1];
+    options.safe_right = values[2];
+    options.safe_top = values[3];
+}
+
 }  // namespace
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
@@ -55,7 +75,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
 
     CLI::App app("Spireguard, a tower-defence game.", "spireguard");
     app.allow_extras();
-    std::string scene, frames, seconds, seed, store, size, frame_time, script, dump, assets, screenshot;
+    std::string scene, frames, seconds, seed, store, size, safe_area, frame_time, script, dump, assets, screenshot;
 
     app.add_flag("--headless", options.headless, "Run without a window (the default is a window)");
     app.add_option("--scene", scene, "Scene number to start in (default 0)")->type_name("N");
@@ -69,6 +89,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     CLI::Option* memory_flag =
         app.add_flag("--memory-store", options.memory_store, "Keep the save in memory only (instead of --store)");
     app.add_option("--size", size, "Screen size in pixels: headless, the virtual screen; windowed, the window (default 1280x720)")->type_name("WxH");
+    app.add_option("--safe-area", safe_area, "A notch: pixel insets from the left, bottom, right and top edges")
+        ->type_name("L,B,R,T");
     app.add_option("--frame-time", frame_time, "Seconds per frame (default 1/60)")->type_name("S");
     app.add_option("--script", script, "Play this script of timed actions (see app/Script.h)")->type_name("FILE");
     app.add_option("--dump", dump, "At the end, write the world as JSON to this file")->type_name("FILE");
@@ -109,6 +131,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         options.store = store;
     }
     if (*app.get_option("--size")) read_size(size, options.width, options.height);
+    if (*app.get_option("--safe-area")) read_safe_area(safe_area, options);
     if (*app.get_option("--frame-time")) {
         // A frame longer than a second is no longer a simulation of the game; and the bound keeps
         // the value inside a float.

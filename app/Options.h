@@ -19,6 +19,8 @@ struct RunOptions {
     bool memory_store = false;
     int width = 1280;
     int height = 720;
+    // A phone's notch: insets from the left, bottom, right and top edges in pixels.
+    float safe_left = 0, safe_bottom = 0, safe_right = 0, safe_top = 0;
     float frame_time = 1.0f / 60.0f;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dump;

@@ -93,6 +93,7 @@ EngineOptions engine_options_for(const RunOptions& options) {
     engine_options.seed = options.seed;
     engine_options.screen_size = vec2(static_cast<float>(options.width), static_cast<float>(options.height));
     engine_options.frame_time = options.frame_time;
+    engine_options.safe_area = vec4(options.safe_left, options.safe_bottom, options.safe_right, options.safe_top);
     return engine_options;
 }
 

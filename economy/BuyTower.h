@@ -22,6 +22,7 @@ public:
     void on_first_frame() override;
     // Press call: the player pressed the spot through the camera.
     void on_press() override;
+    bool answers_taps() const override { return true; }
 
     // The tutorial's selection of this spot; the wallet's `alindi` is the tutorial's business.
     void Tut();

@@ -48,6 +48,7 @@ public:
     void on_frame() override;
     // Press call: the player pressed the tower through the camera.
     void on_press() override;
+    bool answers_taps() const override { return true; }
 
     // One upgrade attempt: pays and moves one level up, or shows why not.
     void UpgradeLevel();

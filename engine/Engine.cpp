@@ -102,6 +102,8 @@ Engine::Engine(const EngineOptions& options, RegisterComponents register_game) :
     services.placement_ads = options_.placement_ads;
     world_ = std::make_unique<World>(services, options_.screen_size);
     world_raw_ = world_.get();
+    world_->set_safe_area(options_.safe_area);
+    world_->set_pixels_per_mm(options_.pixels_per_mm);
     resources_->attach(*world_);
 }
 

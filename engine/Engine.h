@@ -27,6 +27,8 @@ struct EngineOptions {
     bool memory_store = false;
     std::uint64_t seed = 0;
     vec2 screen_size{1280, 720};
+    vec4 safe_area{0};         // the screen's notch, as pixel insets (left, bottom, right, top)
+    float pixels_per_mm = 0;   // the screen's density where the device tells it; 0: unknown
     float frame_time = 1.0f / 60.0f;
     std::ostream* messages = nullptr;  // where the store's and the log's lines go; null: stderr
     // The audio backend; null: a silent one (headless runs).

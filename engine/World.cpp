@@ -461,9 +461,21 @@ void World::set_screen_size(vec2 size) {
     fit_canvases();
 }
 
+void World::set_safe_area(vec4 insets) {
+    if (insets == safe_area_) return;
+    safe_area_ = insets;
+    fit_canvases();
+}
+
+void World::set_pixels_per_mm(float pixels_per_mm) {
+    if (pixels_per_mm == pixels_per_mm_) return;
+    pixels_per_mm_ = pixels_per_mm;
+    fit_canvases();
+}
+
 void World::fit_canvases() {
     for (Object* object : scene_objects())
-        if (Canvas* canvas = object->get<Canvas>()) canvas->fit_to_screen(screen_size_);
+        if (Canvas* canvas = object->get<Canvas>()) canvas->fit_to_screen(screen_size_, safe_area_, pixels_per_mm_);
 }
 
 // ---- Scene loading ----------------------------------------------------------------------------

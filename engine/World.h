@@ -86,6 +86,10 @@ public:
     vec2 size() const override { return screen_size_; }
     bool pointer_over_control(vec2 screen_position) const override;
     void set_screen_size(vec2 size);
+    vec4 safe_area() const override { return safe_area_; }
+    float pixels_per_mm() const override { return pixels_per_mm_; }
+    void set_safe_area(vec4 insets);
+    void set_pixels_per_mm(float pixels_per_mm);
     // The topmost shown control catching the pointer at that screen position, or null.
     Object* control_at(vec2 screen_position) const;
 
@@ -179,6 +183,8 @@ private:
     Input input_;
     Time time_;
     vec2 screen_size_;
+    vec4 safe_area_{0};
+    float pixels_per_mm_ = 0;
     int active_scene_ = -1;
     int pending_scene_ = -1;
     std::shared_ptr<BackgroundLoad> background_load_;

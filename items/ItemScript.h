@@ -15,6 +15,7 @@ public:
 
     void on_first_frame() override;
     void on_press() override;
+    bool answers_taps() const override { return true; }
 
     static const TypeInfo& static_type();
     static void describe(Fields<ItemScript>& f);

@@ -86,6 +86,9 @@ public:
     // camera, or went up after such a press.
     virtual void on_press() {}
     virtual void on_release() {}
+    // True for a component that a player taps the object for (a build spot, a tower, a dropped
+    // item): the object's collider is then a tap area, which the layout keeps clear of controls.
+    virtual bool answers_taps() const { return false; }
 
     Object& object() const { return *object_; }
     Scene& scene() const;

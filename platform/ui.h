@@ -20,6 +20,11 @@ class Screen {
 public:
     virtual ~Screen() = default;
     virtual vec2 size() const = 0;  // pixels
+    // The part of the screen a phone keeps clear of its notch and rounded corners, as insets from
+    // the left, bottom, right and top edges in pixels (all 0 where the whole screen is usable).
+    virtual vec4 safe_area() const = 0;
+    // How many pixels make a millimetre, when the front end knows; 0 when it does not.
+    virtual float pixels_per_mm() const = 0;
     // True when a shown screen control that catches the pointer lies under this screen position.
     virtual bool pointer_over_control(vec2 screen_position) const = 0;
 };
@@ -29,19 +34,30 @@ public:
     vec2 reference_resolution{800, 480};
     float match_width_or_height = 0.5f;  // 0 follows the width, 1 the height
     int sort_order = 0;
+    // Millimetres one canvas unit stands for, for a layout sized by its length under the finger;
+    // 0 for one that follows the screen as `match_width_or_height` says. With it, the canvas is
+    // never smaller than the reference resolution in either direction (the layout always fits)
+    // and, where the screen's density is known, a unit never longer than this.
+    float unit_mm = 0;
 
     float scale_factor() const;
-    vec2 size() const;  // canvas units
+    // Canvas units. The canvas covers the screen's safe area: the screen less a notch's insets,
+    // so whatever is anchored to its edges stays where a finger can reach it.
+    vec2 size() const;
 
-    // Keeps the canvas over the whole screen; the engine calls it when the screen size changes and
-    // after a scene load. Anchored positions stay as they are.
-    void fit_to_screen(vec2 screen_size);
+    // Keeps the canvas over the screen's safe area; the engine calls it when the screen size, the
+    // safe area or the pixel density changes and after a scene load. Anchored positions stay as they are.
+    void fit_to_screen(vec2 screen_size, vec4 safe_insets = vec4(0), float pixels_per_mm = 0);
 
     static const TypeInfo& static_type();
     static void describe(Fields<Canvas>& f);
 
 private:
+    vec2 safe_size() const;  // pixels
+
     vec2 screen_size_{0};
+    vec4 insets_{0};  // pixels: left, bottom, right, top
+    float pixels_per_mm_ = 0;
 };
 
 // The rectangle of a screen control inside its parent's rectangle. The anchored position and the

@@ -123,7 +123,7 @@ TEST_F(Runner, HelpListsEveryFlag) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "");
     for (const char* flag : {"--headless", "--scene", "--frames", "--seconds", "--seed", "--store", "--memory-store",
-                             "--size", "--frame-time", "--script", "--dump", "--assets", "--screenshot"})
+                             "--size", "--safe-area", "--frame-time", "--script", "--dump", "--assets", "--screenshot"})
         EXPECT_NE(result.out.find(flag), std::string::npos) << flag << " missing from:\n" << result.out;
 }
 
@@ -138,6 +138,10 @@ TEST_F(Runner, ABadFlagOrValueIsOneLineNamingIt) {
         {"--headless --size 12x", "spireguard: --size: expected WxH such as 1280x720, got \"12x\""},
         {"--headless --size 0x720", "spireguard: --size: expected WxH such as 1280x720, got \"0x720\""},
         {"--headless --size 1280*720", "spireguard: --size: expected WxH such as 1280x720, got \"1280*720\""},
+        {"--headless --safe-area 90,0,0",
+         "spireguard: --safe-area: expected four pixel insets LEFT,BOTTOM,RIGHT,TOP such as 90,0,0,0, got \"90,0,0\""},
+        {"--headless --safe-area 0,0,-5,0",
+         "spireguard: --safe-area: expected four pixel insets LEFT,BOTTOM,RIGHT,TOP such as 90,0,0,0, got \"0,0,-5,0\""},
         {"--headless --frames -3", "spireguard: --frames: expected a number of frames, got \"-3\""},
         {"--headless --frames 2.5", "spireguard: --frames: expected a number of frames, got \"2.5\""},
         {"--headless --frames 2 --seconds 1", "spireguard: --frames and --seconds: give one or the other"},
@@ -321,8 +325,9 @@ TEST_F(Runner, SceneAndScreenSizeReachTheEngine) {
     EXPECT_EQ(second["objects"][0]["path"], "Marker");
     EXPECT_EQ(second["objects"][0]["position"], Json::parse("[4, 5, 6]"));
 
-    // a canvas sits at the centre of the screen
-    for (auto [flags, centre] : {std::pair{"", "[640, 360, 0]"}, std::pair{"--size 800x600", "[400, 300, 0]"}}) {
+    // a canvas sits at the centre of the screen, or of what a notch leaves of it
+    for (auto [flags, centre] : {std::pair{"", "[640, 360, 0]"}, std::pair{"--size 800x600", "[400, 300, 0]"},
+                                 std::pair{"--safe-area 100,0,0,40", "[690, 340, 0]"}}) {
         SCOPED_TRACE(flags);
         Json dump = demo_dump(flags);
         if (const Json* canvas = object_at(dump, "Canvas")) {

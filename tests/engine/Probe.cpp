@@ -35,6 +35,7 @@ void Probe::describe(Fields<Probe>& f) {
     f.field("numbers", &Probe::numbers);
     f.field("spawn_in_start", &Probe::spawn_in_start);
     f.field("spawn_in_update", &Probe::spawn_in_update);
+    f.field("tappable", &Probe::tappable);
     f.operation("Bump", &Probe::Bump);
 }
 

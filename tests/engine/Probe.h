@@ -19,6 +19,7 @@ public:
     std::vector<int> numbers;
     bool spawn_in_start = false;  // spawns `other` (a template) in its first frame
     bool spawn_in_update = false;
+    bool tappable = false;  // a player taps the object for it
 
     void on_create() override;
     void on_first_frame() override;
@@ -27,6 +28,7 @@ public:
     void on_collision_enter(Object& other_object) override;
     void on_press() override;
     void on_release() override;
+    bool answers_taps() const override { return tappable; }
     void Bump() { ++count; }
 
     static const TypeInfo& static_type();

@@ -22,6 +22,7 @@ using sg::Image;
 using sg::Json;
 using sg::Label;
 using sg::Object;
+using sg::vec4;
 using sg::ScreenRect;
 using sg::vec2;
 using sg::vec3;
@@ -170,6 +171,51 @@ TEST_F(ScreenControls, ScaleFactorBlendsWidthAndHeightInLogSpace) {
         expect_near(canvas.size() * canvas.scale_factor(), c.screen, "canvas covers the screen");
         expect_near(vec2(canvas.object().local_scale()), vec2(c.scale), "canvas scale");
     }
+}
+
+struct PhysicalCase {
+    vec2 screen;
+    vec4 insets;          // left, bottom, right, top
+    float pixels_per_mm;  // 0: unknown
+    float scale;
+};
+
+TEST_F(ScreenControls, ALayoutSizedUnderTheFingerAlwaysHoldsItsReferenceResolutionInsideTheSafeArea) {
+    const PhysicalCase cases[] = {
+        {{2400, 1080}, vec4(0), 0, 2.25f},     // 20:9: the height decides
+        {{800, 600}, vec4(0), 0, 1},           // 4:3: the width decides
+        {{1024, 768}, vec4(0), 0, 1.28f},
+        {{2400, 1080}, vec4(0, 0, 0, 120), 0, 2},  // a notch along the top
+        {{2400, 1080}, vec4(0), 10, 1.5f},     // a dense screen: a unit keeps to its 0.15 mm
+        {{2400, 1080}, vec4(0), 40, 2.25f},    // ...but never grows past what still fits
+        {{2400, 1080}, vec4(0, 0, 2400, 0), 0, 2.25f},  // insets that leave nothing are ignored
+    };
+    Canvas& canvas = make_canvas();
+    canvas.unit_mm = 0.15f;
+    for (const PhysicalCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " insets " << c.insets.w << " density "
+                                        << c.pixels_per_mm);
+        canvas.fit_to_screen(c.screen, c.insets, c.pixels_per_mm);
+        EXPECT_NEAR(canvas.scale_factor(), c.scale, 1e-5f);
+        EXPECT_GE(canvas.size().x, 800 - 1e-3f);
+        EXPECT_GE(canvas.size().y, 480 - 1e-3f);
+    }
+}
+
+TEST_F(ScreenControls, ANotchMovesWhatIsAnchoredToTheEdgesOutOfIt) {
+    Canvas& canvas = make_canvas();
+    canvas.unit_mm = 0.15f;
+    ScreenRect& left = make_rect(canvas.object(), "Pause", vec2(0, 1), vec2(0, 1), vec2(0, 1), vec2(50), vec2(0));
+    ScreenRect& right = make_rect(canvas.object(), "Start", vec2(1, 0), vec2(1, 0), vec2(1, 0), vec2(50), vec2(0));
+    world.set_safe_area(vec4(90, 30, 60, 0));  // the world fits its canvases itself
+    world.set_screen_size({2400, 1080});
+    const float scale = canvas.scale_factor();
+    EXPECT_NEAR(scale, 1050.0f / 480, 1e-5f);
+    vec2 low, high;
+    left.screen_bounds(low, high);
+    expect_near(low, vec2(90, 1080 - 50 * scale), "the top-left control clears the notch on the left");
+    right.screen_bounds(low, high);
+    expect_near(high, vec2(2400 - 60, 30 + 50 * scale), "the bottom-right one the rounded corner");
 }
 
 TEST_F(ScreenControls, ResizingKeepsAnchoredPositionsAndMovesLocalOnes) {
