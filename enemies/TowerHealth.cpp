@@ -67,12 +67,15 @@ void TowerHealth::HealUp() {
 void TowerHealth::Restart() {
     scene().time().set_speed(1);
     Store& store = scene().store();
-    // the kind and level of each spot's tower stay; a tower bought there later starts at that level
+    // the kind and level go with the tower, as with the menu's reset: a tower bought on the same
+    // spot in the next battle starts at level 1 for the price it paid
     for (const std::string& p : places) {
         store.delete_key("available" + p);
         store.delete_key("Item0" + p);
         store.delete_key("Item1" + p);
         store.delete_key("Item2" + p);
+        store.delete_key("TowerType" + p);
+        store.delete_key("Level" + p);
     }
     for (const char* slot : {"Slot0", "Slot1", "Slot2", "Slot3", "Slot4"}) store.delete_key(slot);
     store.delete_key("WaweNumber");

@@ -280,10 +280,11 @@ TEST_F(TowerHealthTest, RestartClearsTheBattlesProgressAndOpensTheMenu) {
     call("Restart");
     EXPECT_FLOAT_EQ(game_speed(), 1);
 
+    // every key of a spot in `places` goes, its tower's kind and level too: a tower bought there
+    // later starts at level 1
     const std::vector<std::string> remaining = {
-        "TowerTypeyol (184)", "Levelyol (184)", "TowerTypeyol (185)", "Levelyol (185)",
-        "availableyol (9)",   "Item0yol (9)",   "Item1yol (9)",       "Item2yol (9)",
-        "TowerTypeyol (9)",   "Levelyol (9)",   "Slot5",              "Tutorial",
+        "availableyol (9)", "Item0yol (9)", "Item1yol (9)", "Item2yol (9)", "TowerTypeyol (9)", "Levelyol (9)",
+        "Slot5",            "Tutorial",
     };
     for (const std::string& key : keys) {
         bool stays = std::find(remaining.begin(), remaining.end(), key) != remaining.end();
