@@ -32,7 +32,7 @@ void insert_into_index(NameIndex& index, const std::string& key, Object* object)
 }  // namespace
 
 World::World(WorldServices services, vec2 screen_size)
-    : services_(services), physics_(std::make_unique<PhysicsWorld>()), screen_size_(screen_size) {}
+    : services_(services), scene_store_(services.store), physics_(std::make_unique<PhysicsWorld>()), screen_size_(screen_size) {}
 
 World::~World() { clear(); }
 
@@ -480,7 +480,10 @@ void World::fit_canvases() {
 
 // ---- Scene loading ----------------------------------------------------------------------------
 
-void World::load(int number) { pending_scene_ = number; }
+void World::load(int number) {
+    pending_scene_ = number;
+    scene_store_.close();
+}
 
 std::shared_ptr<const SceneLoad> World::load_in_background(int number) {
     background_load_ = std::make_shared<BackgroundLoad>(*services_.scenes, number);
@@ -490,7 +493,10 @@ std::shared_ptr<const SceneLoad> World::load_in_background(int number) {
 void World::advance_background_load() {
     if (!background_load_) return;
     background_load_->advance();
-    if (background_load_->ready()) pending_scene_ = background_load_->number();
+    if (background_load_->ready()) {
+        pending_scene_ = background_load_->number();
+        scene_store_.close();  // this frame is the scene's last
+    }
 }
 
 void World::switch_scene_if_asked() {
@@ -500,6 +506,7 @@ void World::switch_scene_if_asked() {
     std::shared_ptr<BackgroundLoad> prepared = std::move(background_load_);
     if (prepared && prepared->number() == number) {
         clear();
+        scene_store_.reopen();  // the next scene's creation calls may write
         build_scene(*this, prepared->document(), prepared->label(), number);
         prepared->finish();
     } else {
@@ -518,6 +525,7 @@ void World::load_file_now(const std::filesystem::path& file, int number) {
 
 void World::load_file_now_from(const Json& document, const std::string& label, int number) {
     clear();
+    scene_store_.reopen();  // the next scene's creation calls may write
     build_scene(*this, document, label, number);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/Scheduler.h"
 #include "engine/ads/NoAds.h"
+#include "engine/store/SceneStore.h"
 #include "platform/application.h"
 #include "platform/fields.h"
 #include "platform/input.h"
@@ -67,7 +68,8 @@ public:
     Object* create(std::string name, Object* parent = nullptr) override;
     void destroy(Object& object) override;
     Time& time() override { return time_; }
-    Store& store() override { return *services_.store; }
+    // writes stop once a scene load is asked for (see SceneStore)
+    Store& store() override { return scene_store_; }
     Random& random() override { return *services_.random; }
     Resources& resources() override;
     Log& log() override { return *services_.log; }
@@ -164,6 +166,7 @@ private:
     void fit_canvases();
 
     WorldServices services_;
+    SceneStore scene_store_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_slots_;
     std::uint64_t next_serial_ = 1;

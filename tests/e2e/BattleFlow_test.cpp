@@ -66,12 +66,43 @@ TEST_F(BattleFlow, TenArrivalsEndTheBattleAndTheRestartClearsExactlyTheBattlesPr
     EXPECT_EQ(menu.json["scene"], 0);
     EXPECT_EQ(menu.json["speed"], 1);
     auto saved = save();
-    // the restart keeps the tutorial flag and each spot's kind and level
-    std::map<std::string, Value> expected{{"Tutorial", 1},
-                                          {"TowerTypeyol (184)", 2},
-                                          {"Levelyol (184)", 3},
-                                          {"Levelyol (171)", 2}};
+    // the restart keeps the tutorial flag alone: each spot's kind and level go with its tower
+    std::map<std::string, Value> expected{{"Tutorial", 1}};
     EXPECT_EQ(saved, expected);
+}
+
+// The boss is the wave's last enemy, so its arrival shows the start button in the frame of the game
+// over, and the wallet, the bar's slots, the tower and the wave watcher all save in the restart's
+// frame: none of it may come back after the restart.
+TEST_F(BattleFlow, ARestartAfterTheLastEnemyOfTheWaveArrivesLeavesTheSaveCleanAndTheNextBattleFresh) {
+    prepare_save([](Store& store) {
+        store.set_int("WaweNumber", 23);
+        store.set_int("TowerHealth", 10);
+        store.set_int("Money", 9000);
+        store.set_string("Slot0", "ad(Clone)");
+        store.set_int("availableyol (171)", 1);
+        store.set_int("TowerTypeyol (171)", 3);
+        store.set_int("Levelyol (171)", 2);
+        store.set_string("Item0yol (171)", "ad");
+    });
+    ASSERT_EQ(run("--scene 1 --seconds 57",
+                  "0.5 press Canvas/StartBut\n55 dump over.json\n55.5 press Canvas/GameOver/Restart\n57 dump menu.json\n"),
+              0)
+        << errors;
+    Dump over = dump("over.json");
+    ASSERT_TRUE(over.shown("Canvas/GameOver")) << "the boss has arrived";
+    EXPECT_TRUE(over.shown("Canvas/StartBut")) << "the wave is over, so the savers are at work";
+    EXPECT_EQ(dump("menu.json").json["scene"], 0);
+    EXPECT_EQ(save(), (std::map<std::string, Value>{{"Tutorial", 1}}));
+
+    ASSERT_EQ(run("--scene 0 --seconds 3", "0.5 press Canvas/Main Screen/Play\n3 dump battle.json\n"), 0) << errors;
+    Dump battle = dump("battle.json");
+    ASSERT_EQ(battle.json["scene"], 1);
+    EXPECT_EQ(battle.field("GameManager/EnemyScript", "EnemyNumber", "waweNum"), 1);
+    EXPECT_EQ(battle.field("GameManager/MoneyManager", "Money", "money"), 3500);
+    EXPECT_EQ(battle.field("Finish", "TowerHealth", "towerHealth"), 100);
+    EXPECT_EQ(battle.object("AllTowers/yol (171)"), nullptr);
+    EXPECT_EQ(battle.object("Canvas/Slot/Slot0/ad(Clone)"), nullptr);
 }
 
 TEST_F(BattleFlow, ThePlayButtonLoadsTheBattleBehindAMovingBar) {

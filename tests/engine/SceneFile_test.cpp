@@ -8,6 +8,8 @@
 
 #include "engine/JsonSettings.h"
 #include "engine/SceneFile.h"
+#include "platform/scene_loading.h"
+#include "platform/store.h"
 #include "platform/ui.h"
 #include "tests/engine/Probe.h"
 #include "tests/engine/TestWorld.h"
@@ -181,16 +183,21 @@ TEST_F(SceneFileTest, AButtonRunsItsBoundOperationOnlyWhileInteractable) {
 namespace sg::testing {
 namespace {
 
-// Two numbered scenes in a temporary assets folder.
+// Two numbered scenes in a temporary assets folder: by default a menu of one object and a battle
+// of three hundred, so a background load takes several frames.
 struct TwoScenes {
-    TwoScenes() {
+    TwoScenes() : TwoScenes(R"js({"objects": [{"name": "Menu"}]})js", many_spots()) {}
+    TwoScenes(const std::string& menu, const std::string& battle) {
         dir = std::filesystem::temp_directory_path() / ("spireguard-scenes-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         write("index.json", R"js({"scenes": ["menu.json", "battle.json"]})js");
-        write("menu.json", R"js({"objects": [{"name": "Menu"}]})js");
+        write("menu.json", menu);
+        write("battle.json", battle);
+    }
+    static std::string many_spots() {
         std::string battle = R"js({"objects": [)js";
         for (int i = 0; i < 300; ++i) battle += std::string(i ? "," : "") + R"js({"name": "Spot)js" + std::to_string(i) + "\"}";
-        write("battle.json", battle + "]}");
+        return battle + "]}";
     }
     ~TwoScenes() { std::filesystem::remove_all(dir); }
     void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
@@ -248,6 +255,65 @@ TEST(SceneLoading, AnIndexEntryMustNameAFileInsideTheScenesFolder) {
                 << message;
         }
     }
+}
+
+// Writes its key every frame, as the components that save between waves do; with `restart` set it
+// deletes the key and asks for the menu instead, as the game-over panel's restart does.
+class KeyWriter : public Component {
+public:
+    std::string key;
+    int value = 0;
+    bool restart = false;
+    bool in_routine = false;  // writes from a timed routine's step rather than the per-frame call
+    void on_create() override {
+        if (in_routine) start_routine(write_each_frame());  // so it is already waiting in the first frame
+    }
+    void on_frame() override {
+        if (restart) {
+            scene().store().delete_key(key);
+            scene().scene_loading().load(0);
+        } else if (!in_routine) {
+            scene().store().set_int(key, value);
+        }
+    }
+    Routine write_each_frame() {
+        for (;;) {
+            co_await next_frame();
+            scene().store().set_int(key, value);
+        }
+    }
+    static const TypeInfo& static_type();
+    static void describe(Fields<KeyWriter>& f) {
+        f.field("key", &KeyWriter::key);
+        f.field("value", &KeyWriter::value);
+        f.field("restart", &KeyWriter::restart);
+        f.field("in_routine", &KeyWriter::in_routine);
+    }
+};
+SG_COMPONENT(KeyWriter)
+
+TEST(SceneLoading, NothingWritesTheStoreOnceALoadIsAskedInTheFrameAndTheNextSceneWritesAgain) {
+    TwoScenes files(R"js({"objects": [{"name": "Menu", "components": [{"KeyWriter": {"key": "Menu", "value": 1}}]}]})js",
+                    R"js({"objects": [
+        {"name": "Before", "components": [{"KeyWriter": {"key": "Before", "value": 2}}]},
+        {"name": "Restart", "components": [{"KeyWriter": {"key": "Money", "restart": true}}]},
+        {"name": "Wallet", "components": [{"KeyWriter": {"key": "Money", "value": 9000}}]},
+        {"name": "Watcher", "components": [{"KeyWriter": {"key": "WaweNumber", "value": 24, "in_routine": true}}]}
+    ]})js");
+    SceneCatalogue catalogue(files.dir);
+    TestWorld tw("/nonexistent", &catalogue);
+    tw.registry.add<KeyWriter>();
+    tw.store.set_int("Money", 5000);
+    tw.world->load_now(1);
+
+    tw.step();
+    EXPECT_EQ(tw.world->active_scene(), 0) << "the restart's load happened at the end of the frame";
+    EXPECT_EQ(tw.store.get_int("Before", 0), 2) << "written before the load was asked";
+    EXPECT_FALSE(tw.store.has_key("Money")) << "the wallet after the restart in the same frame wrote nothing";
+    EXPECT_FALSE(tw.store.has_key("WaweNumber")) << "nor did a routine resumed later in that frame";
+
+    tw.step();
+    EXPECT_EQ(tw.store.get_int("Menu", 0), 1) << "the scene loaded writes as usual";
 }
 
 }  // namespace
