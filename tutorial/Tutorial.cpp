@@ -116,7 +116,12 @@ void Tutorial::run_step() {
     Scene& s = scene();
     switch (index) {
         case -1:
-            if (money && money->scriptName == kSpot) {
+            if (tower()) {
+                // a battle loaded again with our tower already standing: pressing its spot chooses
+                // nothing any more, so the steps of choosing and buying are behind us
+                move_arrow(kToStart, true, true, Bounce::arrow_castle);
+                index = 1;
+            } else if (money && money->scriptName == kSpot) {
                 move_arrow(kToShop, true, false, Bounce::up_and_down);
                 index = 0;
             }
@@ -237,11 +242,14 @@ void Tutorial::SkipTutorial() {
         // the two-barrel tower on our spot, free of charge; a spot chosen and not yet bought would
         // stop the wallet from placing, so the choice is taken as made
         Object* spot = s.find("Place/yol (184)");
-        if (auto* site = spot ? spot->get<BuyTower>() : nullptr) site->Tut();
+        auto* site = spot ? spot->get<BuyTower>() : nullptr;
+        if (site) site->Tut();
         if (money) {
             money->alindi = true;
             money->Place(kTwoBarrelTower);
         }
+        // the spot is built, as after a buy: a press on its pad no longer opens the shop there
+        if (site && tower()) site->available = false;
         store.set_int("availableyol (184)", 1);
         if (Object* built = tower()) {
             if (auto* slots = built->get<TowerManager>()) slots->Item0 = kCraftedItem;

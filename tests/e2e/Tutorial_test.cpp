@@ -120,6 +120,41 @@ TEST(TutorialRun, SkippingPutsTheBattleWhereTheTutorialWouldHaveLeftIt) {
     EXPECT_EQ(store.get_int("TowerHealth", 0), 100);
     EXPECT_EQ(b.tutorial(), nullptr);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(b.world().find("Canvas/Slot/Slot" + std::to_string(i))->child_count(), 0u);
+
+    // the spot is built as after a buy: its pad opens no shop, so a second buy there is refused
+    Money& wallet = *b.world().find("GameManager/MoneyManager")->get<Money>();
+    wallet.money = 10000;
+    b.tap("Place/yol (184)");
+    b.tap("Canvas/ShopPanel/Tesla");
+    EXPECT_EQ(wallet.money, 10000);
+    int towers_there = 0;
+    Object* all = b.world().find("AllTowers");
+    for (std::size_t i = 0; i < all->child_count(); ++i) towers_there += all->child(i)->name() == "yol (184)";
+    EXPECT_EQ(towers_there, 1);
+    EXPECT_EQ(store.get_int("TowerTypeyol (184)", -1), 2) << "the next battle rebuilds the two-barrel tower";
+}
+
+// Left after its tower was bought and another spot was built too: the battle loaded again builds
+// the other spot last, so the spot chosen is not ours, and pressing our built spot chooses nothing.
+// The tutorial goes on from the wave's start.
+TEST(TutorialRun, ATutorialLeftAfterItsTowerWasBuiltGoesOnWhenTheBattleIsLoadedAgain) {
+    SaveFolder folder("tutorial-again");
+    {
+        FirstBattle b(folder.save());
+        b.tap("Place/yol (184)");
+        b.tap("Canvas/ShopPanel/Normal");
+        ASSERT_EQ(b.step(), 1);
+        b.tap("Place/yol (172)");  // rebuilt after ours when the battle loads
+        b.tap("Canvas/ShopPanel/Normal");
+        ASSERT_NE(b.world().find("AllTowers/yol (172)"), nullptr);
+    }
+    FirstBattle again(folder.save());
+    ASSERT_NE(again.tutorial(), nullptr) << "not done yet";
+    again.run_seconds(0.1f);
+    EXPECT_EQ(again.step(), 1) << "on to the wave's start";
+    EXPECT_EQ(again.pop_ups_shown(), "1 ");
+    again.tap("Canvas/StartBut");
+    EXPECT_EQ(again.step(), 2);
 }
 
 }  // namespace
