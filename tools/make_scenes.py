@@ -165,13 +165,23 @@ def home_tower():
     x, z = FINISH
     return obj("Finish", [
         {"TowerHealth": {"places": ["yol (%d)" % n for n in spot_numbers()], "panel": ref("Canvas/GameOver"),
-                         "slider": ref("Canvas/TowerHealth/Slider"), "healUp": ref("Canvas/TowerHealth/HealUp (1)")}},
+                         "slider": ref("Canvas/TowerHealth/Slider"), "healUp": ref("Canvas/TowerHealth/HealUp")}},
         box([1.6, 3, 1.6], center=[0, 1.5, 0], trigger=True),
     ], [
         obj("Keep", [renderer("cylinder", [0.62, 0.62, 0.7, 1])], position=[0, 1.2, 0], scale=[1.5, 2.4, 1.5]),
         obj("Roof", [renderer("cone", [0.7, 0.2, 0.2, 1])], position=[0, 2.9, 0], scale=[1.9, 1.2, 1.9]),
         obj("Flag", [renderer("box", [0.95, 0.8, 0.2, 1])], position=[0.25, 3.9, 0], scale=[0.5, 0.3, 0.05]),
     ], position=[x, 0, z])
+
+
+def heal_button(name):
+    # a heal is a rewarded ad: armed first, then the ad is asked for; the button rests after a press
+    return obj(name, [rect((0, -30), (90, 28)), {"Image": {"color": [0.2, 0.65, 0.3, 1]}},
+                      {"Button": {"on_click": [{"target": ref("Finish"), "operation": "TowerHealth.HealUptrue"},
+                                               {"target": ref("AdsManager"), "operation": "AdsManager.TowerReklam"},
+                                               {"target": ref("Canvas/TowerHealth/" + name), "operation": "ButtonRest.Rest"}]}},
+                      {"ButtonRest": {"seconds": 3}}],
+               [label("Text", "Heal", size=(90, 28), font=15)], active=False)
 
 
 def battle_canvas():
@@ -183,13 +193,10 @@ def battle_canvas():
     tower_health = obj("TowerHealth", [rect((-20, -26), (240, 60), anchor=(1, 1), pivot=(1, 1))], [
         label("Caption", "Home tower", (0, 16), (180, 20), font=14),
         health_slider,
-        # a heal is a rewarded ad: armed first, then the ad is asked for
-        obj("HealUp (1)", [rect((0, -30), (90, 28)), {"Image": {"color": [0.2, 0.65, 0.3, 1]}},
-                           {"Button": {"on_click": [{"target": ref("Finish"), "operation": "TowerHealth.HealUptrue"},
-                                                    {"target": ref("AdsManager"), "operation": "AdsManager.TowerReklam"},
-                                                    {"target": ref("Canvas/TowerHealth/HealUp (1)"), "operation": "ButtonRest.Rest"}]}},
-                           {"ButtonRest": {"seconds": 3}}],
-            [label("Text", "Heal", size=(90, 28), font=15)], active=False),
+        # the regular heal button, and over it the tutorial's own, which the tutorial shows with it
+        # while it runs and takes away when it ends
+        heal_button("HealUp"),
+        heal_button("HealUp (1)"),
     ])
     pause_menu = panel("PauseMenu", (0, 0), (300, 260), (0.05, 0.05, 0.1, 0.85), [
         label("Title", "Paused", (0, 95), font=28),

@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kSpot = "yol (184)";
 constexpr const char* kTowerPath = "AllTowers/yol (184)";
 constexpr const char* kCraftedItem = "ad+crit";
+constexpr const char* kOwnHealButton = "Canvas/TowerHealth/HealUp (1)";
 constexpr float kBouncePeriod = 0.4f;
 constexpr float kBounceDrop = 30;
 constexpr float kFastestSpeed = 3;
@@ -93,6 +94,7 @@ void Tutorial::on_frame() {
         return;
     }
     if (skipButton) skipButton->set_active(true);
+    show_own_heal_button();
     show_pop_up_of_index();
     run_step();
 }
@@ -103,8 +105,19 @@ void Tutorial::end_of_tutorial() {
         if (pop_up) pop_up->set_active(false);
     if (arrow) arrow->object().set_active(false);
     if (skipButton) skipButton->set_active(false);
-    if (Object* heal = scene().find("Canvas/TowerHealth/HealUp (1)")) scene().destroy(*heal);
+    // our heal button goes too; the regular one under it stays for the rest of the battle
+    if (Object* heal = scene().find_any(kOwnHealButton)) scene().destroy(*heal);
     scene().destroy(object());
+}
+
+// Our heal button stands over the regular one and is shown with it, so the heal step waits for a
+// press on a button of the tutorial's own.
+void Tutorial::show_own_heal_button() {
+    Object* own = scene().find_any(kOwnHealButton);
+    if (!own) return;
+    Object* finish = scene().find("Finish");
+    const auto* home = finish ? finish->get<TowerHealth>() : nullptr;
+    own->set_active(home && home->healUp && home->healUp->active_self());
 }
 
 void Tutorial::show_pop_up_of_index() {
@@ -178,7 +191,7 @@ void Tutorial::run_step() {
             break;
         }
         case 6:
-            if (used(s, "Canvas/TowerHealth/HealUp (1)")) {
+            if (used(s, kOwnHealButton)) {
                 move_arrow(kToCraft, true, true, Bounce::up_and_down);
                 index = 7;
             }

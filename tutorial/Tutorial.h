@@ -54,6 +54,7 @@ private:
     void end_of_tutorial();
     void run_step();
     void move_arrow(std::size_t position, bool cancel, bool flip, Bounce bounce);
+    void show_own_heal_button();
     void show_pop_up_of_index();
     Object* tower() const;
 };

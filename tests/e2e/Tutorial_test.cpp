@@ -95,6 +95,11 @@ TEST(TutorialRun, ANewPlayerIsWalkedThroughEveryStepAndTheNextBattleHasNoTutoria
         EXPECT_EQ(b.pop_ups_shown(), "") << "and its pop-ups are gone with it";
         EXPECT_FALSE(b.shown("Canvas/Tutorial/Arrow"));
         EXPECT_FALSE(b.shown("Canvas/Tutorial/Skip"));
+        // the tutorial's heal button went with it; the regular one is there for the rest of the battle
+        EXPECT_EQ(b.world().find_any("Canvas/TowerHealth/HealUp (1)"), nullptr);
+        ASSERT_LE(home->towerHealth, 90);
+        ASSERT_TRUE(b.shown("Canvas/TowerHealth/HealUp"));
+        EXPECT_TRUE(b.world().find("Canvas/TowerHealth/HealUp")->get<Button>()->interactable);
     }
     FirstBattle again(folder.save());
     EXPECT_EQ(again.tutorial(), nullptr) << "never again";
