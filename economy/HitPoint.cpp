@@ -153,6 +153,8 @@ void HitPoint::UpgradeLevel() {
         tint(kLevel2Colour);
         currentLevel = Level2;
     }
+    // the level is stored at once, so its price is too
+    money->save_balance();
 }
 
 Routine HitPoint::Text() {

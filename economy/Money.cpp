@@ -86,7 +86,10 @@ void Money::Buy() {
     buyTower = spot ? spot->get<BuyTower>() : nullptr;
     if (buyTower) buyTower->available = false;
     scene().store().set_int("available" + scriptName, 1);
+    save_balance();
 }
+
+void Money::save_balance() { scene().store().set_int("Money", money); }
 
 void Money::Place(int towerType) {
     if (tower == vec3(0) || !alindi) return;

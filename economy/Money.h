@@ -57,6 +57,10 @@ public:
     void Place(int towerType);
     void OpenUpgradeMenu();
     void UpgraButton();
+    // Stores the balance now. Whatever is bought is stored at once, while the balance is otherwise
+    // stored only between waves: a purchase stores the balance with it, so a battle loaded again
+    // never keeps a tower or a level and gives back the gold it cost.
+    void save_balance();
 
     static const TypeInfo& static_type();
     static void describe(Fields<Money>& f);

@@ -292,7 +292,10 @@ void Tutorial::SkipTutorial() {
             if (Object* enemy = s.find(path)) s.destroy(*enemy);
         }
     }
-    if (money) money->money = kSkipGold;
+    if (money) {
+        money->money = kSkipGold;
+        money->save_balance();  // with the tower the skip stored
+    }
     if (Object* finish = s.find("Finish"))
         if (auto* home = finish->get<TowerHealth>()) home->towerHealth = kFullHealth;
     store.set_int("TowerHealth", kFullHealth);

@@ -1,5 +1,6 @@
 // Building and fighting through the headless runner: a bought two-barrel tower kills the first wave,
-// its coins pay, and a battle stopped mid-wave comes back with its tower and the stored balance.
+// its coins pay, and a battle stopped mid-wave comes back with its towers, their levels and the
+// balance they left.
 #include "tests/e2e/RunGame.h"
 
 namespace sg::e2e {
@@ -19,6 +20,8 @@ TEST_F(Towers, ABoughtTowerKillsTheFirstWaveItsCoinsPayAndAStoppedBattleComesBac
         "81 press Canvas/StartBut\n"            // wave 2
         "82 press AllTowers/yol (184)\n"
         "82.5 press Canvas/ShopPanel/Upgrade\n"  // paid during the wave: the level is stored at once
+        "82.7 press Place/yol (171)\n"
+        "82.8 press Canvas/ShopPanel/Normal\n"   // and so is a tower bought then
         "83 dump during.json\n";
     ASSERT_EQ(run("--scene 1 --seconds 84", script), 0) << errors;  // the run stops mid-wave
 
@@ -36,10 +39,14 @@ TEST_F(Towers, ABoughtTowerKillsTheFirstWaveItsCoinsPayAndAStoppedBattleComesBac
     EXPECT_EQ(between.field("Canvas/ShopPanel/Balance", "Label", "text"), "2700");
 
     Dump during = dump("during.json");
-    EXPECT_EQ(during.field("GameManager/MoneyManager", "Money", "money"), 700) << "the upgrade to level 2 costs 2000";
+    EXPECT_EQ(during.field("GameManager/MoneyManager", "Money", "money"), 200)
+        << "the upgrade to level 2 costs 2000, the normal tower 500";
 
+    // the balance is stored with each purchase: the gold the tower and the level cost is not given back
     auto saved = save();
-    EXPECT_EQ(saved["Money"], Value(2700)) << "the balance of the last moment the start button was shown";
+    EXPECT_EQ(saved["Money"], Value(200));
+    EXPECT_EQ(saved["availableyol (171)"], Value(1));
+    EXPECT_EQ(saved["TowerTypeyol (171)"], Value(0));
     EXPECT_EQ(saved["availableyol (184)"], Value(1));
     EXPECT_EQ(saved["TowerTypeyol (184)"], Value(2));
     EXPECT_EQ(saved["Levelyol (184)"], Value(2));
@@ -55,7 +62,8 @@ TEST_F(Towers, ABoughtTowerKillsTheFirstWaveItsCoinsPayAndAStoppedBattleComesBac
     EXPECT_NEAR((*rebuilt)["position"][0].get<double>(), (*spot)["position"][0].get<double>(), 1e-4);
     EXPECT_NEAR((*rebuilt)["position"][1].get<double>(), 0.4 - 0.17, 1e-4) << "the two-barrel tower sits 0.17 lower";
     EXPECT_EQ(again.field("AllTowers/yol (184)", "HitPoint", "currentLevel"), 1) << "Level2";
-    EXPECT_EQ(again.field("GameManager/MoneyManager", "Money", "money"), 2700);
+    EXPECT_NE(again.object("AllTowers/yol (171)"), nullptr);
+    EXPECT_EQ(again.field("GameManager/MoneyManager", "Money", "money"), 200);
 }
 
 }  // namespace
