@@ -83,7 +83,7 @@ void HitPoint::on_first_frame() {
     hitSound = get<SoundSource>();
     if (Object* manager = scene().find("GameManager")) gameManager = manager->get<GameManager>();
 
-    // a tower rebuilt at a stored level gets that level's bonus alone, on its first frame
+    // a tower rebuilt at a stored level gets the bonuses of every level up to it, on its next frame
     const int stored = scene().store().get_int("Level" + object().name(), 0);
     if (stored == 2) {
         currentLevel = Level2;
@@ -115,10 +115,13 @@ void HitPoint::on_frame() {
     }
     if (!stats.Ad || key.size() < 2) return;
 
-    if (currentLevel == Level2 && key[0]) {
+    // a tower at the last level has been through the second too: one rebuilt at Level3 (or
+    // upgraded twice before its next frame) gets both bonuses, as one upgraded in play does
+    if ((currentLevel == Level2 || currentLevel == Level3) && key[0]) {
         key[0] = false;
         add_bonus(stats, level2_range);
-    } else if (currentLevel == Level3 && key[1]) {
+    }
+    if (currentLevel == Level3 && key[1]) {
         key[1] = false;
         add_bonus(stats, kBonusRange);
     }

@@ -226,12 +226,14 @@ TEST_F(UpgradeTest, EachLevelsBonusLandsOnceOnTheNextFrame) {
         {"Range", 0, 2, {10, 2, 0.5f}},
         {"Multi", 0, 2, {10, 2, 0.5f}},
         {"Normal", 2, 0, {5, 1, 0.25f}},
-        {"Normal", 3, 0, {5, 1, 0.25f}},  // restored at the last level: that level's bonus alone
+        {"Normal", 3, 0, {10, 2, 0.5f}},  // restored at the last level: both levels' bonuses
+        {"Range", 3, 0, {10, 2, 0.5f}},
+        {"Multi", 3, 0, {10, 2, 0.5f}},
         {"Multi", 2, 1, {10, 2, 0.5f}},
         {"tesla", 0, 1, {5, 0, 0.25f}},   // the tesla's reach grows only at the last level
         {"tesla", 0, 2, {10, 1, 0.5f}},
         {"tesla", 2, 0, {5, 0, 0.25f}},
-        {"tesla", 3, 0, {5, 1, 0.25f}},
+        {"tesla", 3, 0, {10, 1, 0.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " stored " + std::to_string(c.stored_level) + " upgrades " +

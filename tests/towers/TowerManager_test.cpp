@@ -133,8 +133,8 @@ TEST_F(TowerManagerTest, TheSelectedTowerFillsThePanelWithItsStatsAndLevel) {
         int stored_level;
         const char* panel;
     };
-    // the level's bonus lands on the tower's first frame: 5 damage, 1 range, 0.25 attack speed
-    for (Case c : {Case{0, "10 | 1 | 8 | Level 1"}, Case{2, "15 | 1.25 | 9 | Level 2"}, Case{3, "15 | 1.25 | 9 | Level 3"}}) {
+    // each level reached adds 5 damage, 1 range and 0.25 attack speed on the tower's first frame
+    for (Case c : {Case{0, "10 | 1 | 8 | Level 1"}, Case{2, "15 | 1.25 | 9 | Level 2"}, Case{3, "20 | 1.5 | 10 | Level 3"}}) {
         SCOPED_TRACE(c.stored_level);
         tw.store.delete_all();
         if (c.stored_level) tw.store.set_int("Levelyol (1)", c.stored_level);
