@@ -16,6 +16,7 @@ constexpr float kBlinkSeconds = 0.5f;  // shown this long, then hidden as long
 
 constexpr const char* kCannotCraft = "Cannot be Crafted";
 constexpr const char* kItemGone = "Item is Gone";
+constexpr const char* kBarFull = "Inventory is Full";
 
 bool shows(const Ref<Picture>& picture) { return picture && picture->shows_picture(); }
 
@@ -34,6 +35,13 @@ void ItemCraft::Craft() {
     const std::optional<items::Recipe> recipe = items::recipe_for(item0->picture_name(), item1->picture_name());
     if (!recipe) {
         refuse();
+        return;
+    }
+    // the result would have nowhere to go: nothing is crafted, and both inputs wait in the panel
+    // for a slot to be freed, as they do when the panel is closed
+    if (!inventory || items::first_free_slot(*inventory.get()) < 0) {
+        if (warningText) warningText->text = kBarFull;
+        start_routine(Warning());
         return;
     }
     // the inputs are used up whatever the roll gives
@@ -65,7 +73,7 @@ void ItemCraft::PlaceCraftedItem() {
             start_routine(Show());
         }
     }
-    // with every slot full the result is lost
+    // Craft leaves a slot free for it; a result placed by other means with every slot full is lost
     craftedItem->texture = nullptr;
 }
 
@@ -84,7 +92,8 @@ Routine ItemCraft::Show() {
     }
 }
 
-// No recipe: the message, and both inputs go back to the inventory, the first one first.
+// No recipe: the message, and both inputs go back to the inventory, the first one first; one with
+// no free slot stays in the panel.
 void ItemCraft::refuse() {
     if (warningText) warningText->text = kCannotCraft;
     start_routine(Warning());
@@ -93,12 +102,14 @@ void ItemCraft::refuse() {
 }
 
 void ItemCraft::give_back(Picture& input, const std::string& code, bool mark_slot_full) {
-    input.texture = nullptr;
     if (!inventory) return;
     const int placed = items::put_in_first_free_slot(scene(), *inventory.get(), code);
-    // with no free slot the input is lost; a placed first input marks its slot at once, so that
-    // the second input of the same press goes to another slot
-    if (placed >= 0 && mark_slot_full) inventory->isFull[static_cast<std::size_t>(placed)] = true;
+    // with no free slot the input stays in the panel rather than being lost
+    if (placed < 0) return;
+    input.texture = nullptr;
+    // a placed first input marks its slot at once, so that the second input of the same press goes
+    // to another slot
+    if (mark_slot_full) inventory->isFull[static_cast<std::size_t>(placed)] = true;
 }
 
 void ItemCraft::describe(Fields<ItemCraft>& f) {

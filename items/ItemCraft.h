@@ -1,7 +1,8 @@
 #pragma once
 // The craft panel's work on "GameManager": two inventory items in the panel's input pictures become,
 // with a fixed chance, their pair or OP item, which goes into the first free inventory slot under a
-// blinking marker; a combination that crafts nothing goes back to the inventory.
+// blinking marker; a combination that crafts nothing goes back to the inventory. With every slot of
+// the bar taken nothing is crafted and the inputs stay in the panel.
 #include <string>
 
 #include "platform/routine.h"

@@ -233,13 +233,14 @@ TEST_F(ItemCraftTest, ALoneInputComesBackToTheFirstFreeSlot) {
     }
 }
 
-TEST_F(ItemCraftTest, ARefusedInputWithoutAFreeSlotIsLost) {
+TEST_F(ItemCraftTest, ARefusedInputWithoutAFreeSlotStaysInThePanel) {
     load("XXXX-");
     put(0, "ad+as");
     put(1, "poison+slow");
     crafting().Craft();
     EXPECT_EQ(bar(), "slow(Clone) slow(Clone) slow(Clone) slow(Clone) ad+as(Clone)");
-    EXPECT_TRUE(inputs_empty());
+    EXPECT_FALSE(input(0).shows_picture());
+    EXPECT_EQ(input(1).picture_name(), "poison+slow");
 
     load("XXXXX");
     put(0, "adOP");
@@ -247,23 +248,33 @@ TEST_F(ItemCraftTest, ARefusedInputWithoutAFreeSlotIsLost) {
     crafting().Craft();
     tw.step();
     EXPECT_EQ(bar(), "slow(Clone) slow(Clone) slow(Clone) slow(Clone) slow(Clone)");
-    EXPECT_TRUE(inputs_empty());
+    EXPECT_EQ(input(0).picture_name(), "adOP");
+    EXPECT_EQ(input(1).picture_name(), "ad");
     EXPECT_EQ(warning_text(), "Cannot be Crafted");
 }
 
-TEST_F(ItemCraftTest, AResultWithEverySlotFullIsLostAndNothingBlinks) {
+// The result would have nowhere to go: the craft is refused before the roll, with a word, and the
+// inputs wait in the panel until a slot is freed.
+TEST_F(ItemCraftTest, WithEverySlotTakenNothingIsCraftedAndTheInputsStayInThePanel) {
     load("XXXXX");
     rolls.next = {1};
     put(0, "poison");
     put(1, "as");
+    const double pressed = tw.world->time().clock();
     crafting().Craft();
-    EXPECT_EQ(crafting().craftedItemname, "as+poison");
-    EXPECT_FALSE(tw.object("Canvas/ItemCraft/Crafted").get<Picture>()->shows_picture());
-    EXPECT_TRUE(inputs_empty());
-    tw.step(10);
+    EXPECT_TRUE(rolls.asked.empty()) << "no roll";
+    EXPECT_EQ(input(0).picture_name(), "poison");
+    EXPECT_EQ(input(1).picture_name(), "as");
+    EXPECT_EQ(warning_text(), "Inventory is Full");
+    expect_warning_for_a_second(pressed);
     EXPECT_EQ(bar(), "slow(Clone) slow(Clone) slow(Clone) slow(Clone) slow(Clone)");
     EXPECT_FALSE(marker_shown());
-    EXPECT_FALSE(warning_shown());
+
+    tw.world->destroy(*bar_slot(3).child(0));
+    tw.step(2);
+    crafting().Craft();
+    EXPECT_TRUE(inputs_empty());
+    EXPECT_EQ(bar(), "slow(Clone) slow(Clone) slow(Clone) as+poison(Clone) slow(Clone)");
 }
 
 TEST_F(ItemCraftTest, TheMarkerBlinksThreeTimesOverTheNewResult) {
@@ -343,7 +354,9 @@ TEST_F(ItemCraftTest, WithTheGamesRandomNumbersAPairSucceedsOneTimeInTwoAndAnOPO
             crafting().Craft();
             successes += crafting().chance == 1;
             in_range = in_range && crafting().chance >= 0 && crafting().chance < c.odds;
-            tw.step();
+            // the result is taken out of the bar, so the next craft has a slot to put its own into
+            if (bar_slot(0).child_count()) tw.world->destroy(*bar_slot(0).child(0));
+            tw.step(2);
         }
         EXPECT_TRUE(in_range);
         EXPECT_GE(successes, c.low);
