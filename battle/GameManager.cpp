@@ -1,6 +1,7 @@
 #include "battle/GameManager.h"
 
 #include "battle/EnemyNumber.h"
+#include "enemies/TowerHealth.h"
 #include "items/Inventory.h"
 #include "items/ItemCraft.h"
 #include "platform/fields.h"
@@ -33,21 +34,29 @@ bool at(vec2 position, vec2 expected) { return glm::distance(position, expected)
 void GameManager::on_first_frame() {
     itCraft = get<ItemCraft>();
     if (Object* spawner = scene().find("EnemyScript")) enem = spawner->get<EnemyNumber>();
+    if (Object* finish = scene().find("Finish")) homeTower = finish->get<TowerHealth>();
     gameSound = true;
     pause = false;
 }
 
+// The game over freezes the battle under its panel until the restore or the restart: the speed
+// and pause controls must not let it run on underneath.
+bool GameManager::game_over() const { return homeTower && homeTower->panel.shown(); }
+
 void GameManager::PauseButton() {
+    if (game_over()) return;
     if (pauseMenu) pauseMenu->set_active(true);
     scene().time().set_speed(kPaused);
 }
 
 void GameManager::Cancel() {
+    if (game_over()) return;
     if (pauseMenu) pauseMenu->set_active(false);
     scene().time().set_speed(kNormalSpeed);
 }
 
 void GameManager::TimeFast() {
+    if (game_over()) return;
     Time& time = scene().time();
     // from a pause this resumes at normal speed, whatever the pause menu shows
     if (time.speed() < kFastestSpeed) time.set_speed(time.speed() + 1);
@@ -155,6 +164,7 @@ void GameManager::describe(Fields<GameManager>& f) {
     f.field("ımage", &GameManager::ımage);
     f.field("im1", &GameManager::im1);
     f.field("im2", &GameManager::im2);
+    f.field("homeTower", &GameManager::homeTower);
     f.operation("PauseButton", &GameManager::PauseButton);
     f.operation("Cancel", &GameManager::Cancel);
     f.operation("TimeFast", &GameManager::TimeFast);

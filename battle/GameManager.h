@@ -11,6 +11,7 @@ namespace sg {
 
 class EnemyNumber;
 class ItemCraft;
+class TowerHealth;
 
 class GameManager : public Component {
 public:
@@ -34,6 +35,7 @@ public:
     Ref<ScreenRect> slotOpener;   // "Canvas/SlotOpener"
     ObjectRef ımage;              // the arrow on the opener tab, turned 180° at every bar toggle
     ObjectRef im1, im2;           // not used
+    Ref<TowerHealth> homeTower;   // on "Finish": while its game-over panel is shown, speed and pause do nothing
 
     void on_first_frame() override;
 
@@ -54,6 +56,7 @@ private:
     void open_craft_panel();
     void close_craft_panel();
     void give_back_craft_input(Picture* input, const std::string& code);
+    bool game_over() const;
 };
 
 }  // namespace sg

@@ -105,6 +105,32 @@ TEST_F(BattleFlow, ARestartAfterTheLastEnemyOfTheWaveArrivesLeavesTheSaveCleanAn
     EXPECT_EQ(battle.object("Canvas/Slot/Slot0/ad(Clone)"), nullptr);
 }
 
+TEST_F(BattleFlow, UnderTheGameOverPanelTheSpeedAndPauseControlsLeaveTheBattleFrozen) {
+    prepare_save([](Store& store) { store.set_int("TowerHealth", 10); });  // the first arrival ends it
+    ASSERT_EQ(run("--scene 1 --seconds 97",
+                  "0.5 press Canvas/StartBut\n"
+                  "90 dump over.json\n"
+                  "90.5 press Canvas/SpeedBut\n"
+                  "91 press Canvas/PauseBut\n"
+                  "91.5 call GameManager GameManager.Cancel\n"  // the pause menu's resume
+                  "92 press Canvas/SpeedBut\n"
+                  "93 dump pressed.json\n"
+                  "96 dump later.json\n"),
+              0)
+        << errors;
+    Dump over = dump("over.json");
+    ASSERT_TRUE(over.shown("Canvas/GameOver"));
+    ASSERT_EQ(over.json["speed"], 0);
+    for (const char* name : {"pressed.json", "later.json"}) {
+        SCOPED_TRACE(name);
+        Dump d = dump(name);
+        EXPECT_EQ(d.json["speed"], 0);
+        EXPECT_EQ(d.json["time"], over.json["time"]) << "the game clock stands still";
+        EXPECT_TRUE(d.shown("Canvas/GameOver"));
+        EXPECT_FALSE(d.shown("Canvas/PauseMenu"));
+    }
+}
+
 TEST_F(BattleFlow, ThePlayButtonLoadsTheBattleBehindAMovingBar) {
     std::string script = "0.5 press Canvas/Main Screen/Play\n";
     for (int frame = 0; frame < 12; ++frame) {
