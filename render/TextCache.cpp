@@ -13,7 +13,7 @@ constexpr std::uint64_t kKeepFrames = 120;
 constexpr int kLargestPixels = 512;
 }  // namespace
 
-std::filesystem::path TextCache::default_font() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+std::filesystem::path TextCache::default_font() { return default_font_file(); }
 
 TextCache::TextCache(const std::filesystem::path& font_file, std::ostream& warnings)
     : warnings_(warnings), font_(font_file) {

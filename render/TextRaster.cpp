@@ -70,6 +70,16 @@ Font::Font(const std::filesystem::path& file) : info_(std::make_unique<Info>()) 
 
 Font::~Font() = default;
 
+std::filesystem::path default_font_file() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+
+int Font::line_height(int pixel_size) const {
+    if (!loaded_ || pixel_size <= 0) return 0;
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info_->font, &ascent, &descent, &gap);
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info_->font, static_cast<float>(pixel_size));
+    return static_cast<int>(std::ceil(scale * static_cast<float>(ascent - descent + gap)));
+}
+
 float Font::line_width(std::string_view line, int pixel_size) const {
     if (!loaded_) return 0;
     const float scale = stbtt_ScaleForMappingEmToPixels(&info_->font, static_cast<float>(pixel_size));
@@ -142,7 +152,7 @@ AlphaImage Font::draw(std::string_view text, int pixel_size, int wrap_pixels, Te
     const float scale = stbtt_ScaleForMappingEmToPixels(&font, static_cast<float>(pixel_size));
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
-    const int line_height = static_cast<int>(std::ceil(scale * static_cast<float>(ascent - descent + gap)));
+    const int line_height = this->line_height(pixel_size);
     const float baseline = std::round(scale * static_cast<float>(ascent));
 
     const std::vector<std::string_view> broken = lines(text, pixel_size, wrap_pixels);

@@ -40,6 +40,8 @@ public:
     std::vector<std::string_view> lines(std::string_view text, int pixel_size, int wrap_pixels) const;
     // Width in pixels of one line of text.
     float line_width(std::string_view line, int pixel_size) const;
+    // Pixels from one line's top to the next one's at that size; 0 for an unloaded font.
+    int line_height(int pixel_size) const;
 
 private:
     struct Info;
@@ -48,6 +50,9 @@ private:
     bool loaded_ = false;
     std::string error_;
 };
+
+// The font labels are drawn with.
+std::filesystem::path default_font_file();
 
 // The code points of UTF-8 text; a broken sequence counts as U+FFFD and moves on one byte.
 std::vector<char32_t> decode_utf8(std::string_view text);
