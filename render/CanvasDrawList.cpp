@@ -1,6 +1,7 @@
 #include "render/CanvasDrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/HitTest.h"
 
@@ -44,6 +45,9 @@ struct Walk {
     void items_of(const Object& object, const ScreenRect& rect) {
         CanvasItem base;
         rect.screen_bounds(base.low, base.high);
+        // a control turned in the screen's plane (the tutorial's arrow) is drawn turned
+        const vec3 right = object.right();
+        if (right.y != 0) base.turn = std::atan2(right.y, right.x);
         if (const Image* image = object.get<Image>()) {
             CanvasItem item = base;
             item.kind = CanvasItemKind::image;

@@ -24,6 +24,7 @@ struct CanvasItem {
                             // radial clockwise from the top
     const Label* label = nullptr;  // for text
     float font_pixels = 0;         // the label's font size in screen pixels
+    float turn = 0;  // radians counter-clockwise about the rectangle's centre (images and pictures)
 };
 
 // The tint a button puts on its own image: disabled when not interactable, pressed while the

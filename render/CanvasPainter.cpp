@@ -106,14 +106,22 @@ CanvasPainter::~CanvasPainter() {
     glDeleteBuffers(1, &indices_);
 }
 
-void CanvasPainter::quad(vec2 low, vec2 high, vec2 uv_low, vec2 uv_high, vec4 color, GLuint texture, float radial) {
+void CanvasPainter::quad(vec2 low, vec2 high, vec2 uv_low, vec2 uv_high, vec4 color, GLuint texture, float radial,
+                         float turn, vec2 centre) {
     if (high.x <= low.x || high.y <= low.y || color.w <= 0) return;
     const auto first = static_cast<std::uint32_t>(vertex_data_.size());
+    const float c = std::cos(turn), s = std::sin(turn);
+    const auto at = [&](vec2 corner) {
+        if (turn == 0) return corner;
+        const vec2 d = corner - centre;
+        return centre + vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+    };
     // pictures are uploaded top row first: the top edge reads v = uv_low.y
-    vertex_data_.push_back({{low.x, low.y}, {uv_low.x, uv_high.y}, color, {0, 0}, radial});
-    vertex_data_.push_back({{high.x, low.y}, {uv_high.x, uv_high.y}, color, {1, 0}, radial});
-    vertex_data_.push_back({{high.x, high.y}, {uv_high.x, uv_low.y}, color, {1, 1}, radial});
-    vertex_data_.push_back({{low.x, high.y}, {uv_low.x, uv_low.y}, color, {0, 1}, radial});
+    const vec2 a = at(low), b = at(vec2(high.x, low.y)), e = at(high), f = at(vec2(low.x, high.y));
+    vertex_data_.push_back({{a.x, a.y}, {uv_low.x, uv_high.y}, color, {0, 0}, radial});
+    vertex_data_.push_back({{b.x, b.y}, {uv_high.x, uv_high.y}, color, {1, 0}, radial});
+    vertex_data_.push_back({{e.x, e.y}, {uv_high.x, uv_low.y}, color, {1, 1}, radial});
+    vertex_data_.push_back({{f.x, f.y}, {uv_low.x, uv_low.y}, color, {0, 1}, radial});
     const std::size_t first_index = index_data_.size();
     index_data_.insert(index_data_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     const Look look = radial <= 1.0f ? Look::radial : texture == textures_.white() ? Look::plain : Look::picture;
@@ -139,11 +147,13 @@ void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size
                     high.y = item.low.y + (item.high.y - item.low.y) * amount;
                     uv_low.y = 1.0f - amount;
                 }
-                quad(item.low, high, uv_low, uv_high, item.color, texture, item.fill == FillMethod::radial ? amount : 2.0f);
+                quad(item.low, high, uv_low, uv_high, item.color, texture, item.fill == FillMethod::radial ? amount : 2.0f,
+                     item.turn, (item.low + item.high) * 0.5f);
                 break;
             }
             case CanvasItemKind::picture:
-                quad(item.low, item.high, vec2(0), vec2(1), item.color, textures_.texture_of(*item.texture));
+                quad(item.low, item.high, vec2(0), vec2(1), item.color, textures_.texture_of(*item.texture), 2.0f, item.turn,
+                     (item.low + item.high) * 0.5f);
                 break;
             case CanvasItemKind::text: {
                 const int pixels = static_cast<int>(std::lround(item.font_pixels));

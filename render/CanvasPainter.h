@@ -38,7 +38,10 @@ private:
         Look look;
         std::size_t first_index, index_count;
     };
-    void quad(vec2 low, vec2 high, vec2 uv_low, vec2 uv_high, vec4 color, GLuint texture, float radial = 2.0f);
+    // `turn`: radians counter-clockwise about `centre` (the whole control's centre, so a partly
+    // filled image turns with its control)
+    void quad(vec2 low, vec2 high, vec2 uv_low, vec2 uv_high, vec4 color, GLuint texture, float radial = 2.0f,
+              float turn = 0, vec2 centre = vec2(0));
 
     TextureCache& textures_;
     TextCache& texts_;

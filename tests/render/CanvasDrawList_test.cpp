@@ -2,6 +2,7 @@
 // the buttons' tints and the sliders' fills worked out, and nothing of hidden controls.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,21 @@ TEST_F(CanvasList, AnImageKeepsItsOwnFillOutsideASlider) {
     const CanvasItem item = items()[0];
     EXPECT_EQ(item.fill, FillMethod::radial);
     EXPECT_FLOAT_EQ(item.fill_amount, 0.3f);
+}
+
+TEST_F(CanvasList, AControlTurnedInTheScreensPlaneIsDrawnTurned) {
+    Object& ok = test.object("Canvas/Back/Ok");
+    auto turn_of_ok = [&] {
+        for (const CanvasItem& item : items())
+            if (item.kind == CanvasItemKind::image && item.low == bounds("Canvas/Back/Ok").first) return item.turn;
+        ADD_FAILURE() << "no image for Ok";
+        return -1.0f;
+    };
+    EXPECT_FLOAT_EQ(turn_of_ok(), 0);
+    ok.rotate_local(vec3(0, 0, 1), 180);  // as the tutorial flips its arrow
+    EXPECT_NEAR(std::abs(turn_of_ok()), 3.14159265f, 1e-4f);
+    ok.rotate_local(vec3(0, 0, 1), -90);
+    EXPECT_NEAR(turn_of_ok(), 3.14159265f / 2, 1e-4f) << "a quarter turn counter-clockwise";
 }
 
 }  // namespace
