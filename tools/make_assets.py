@@ -591,7 +591,37 @@ def arrow_pixels(width=48, height=64):
     return rows
 
 
+# The screen's own icons: white shapes the buttons tint, each reading by its outline alone.
+WHITE = (1, 1, 1, 1)
+SHADE = (0.1, 0.1, 0.15, 0.55)
+
+
+def icon(shape):
+    # a soft dark edge under the white shape keeps it readable on any button colour
+    return render(64, [(lambda x, y: shape(x, y) - 0.06, SHADE), (shape, WHITE)])
+
+
+def ui_icons():
+    triangle = polygon([(-0.45, 0.5), (0.35, 0.0), (-0.45, -0.5)])
+    return {
+        "ui/pause": union(box(-0.3, 0, 0.14, 0.55, 0.04), box(0.3, 0, 0.14, 0.55, 0.04)),
+        "ui/speed": union(placed(triangle, -0.3, 0, 1), placed(triangle, 0.35, 0, 1)),
+        # an eye: the lids' outline and the pupil
+        "ui/view": union(ring(lambda x, y: math.hypot(x / 0.85, y / 0.5) - 1, 0.07), circle(0, 0, 0.24)),
+        # a hammer over an anvil
+        "ui/craft": union(placed(union(box(0, 0.45, 0.38, 0.14, 0.04), box(0, 0.05, 0.07, 0.42)), -0.1, 0.12, 0.9, 35),
+                          polygon([(-0.7, -0.45), (0.7, -0.45), (0.45, -0.62), (0.3, -0.62), (0.3, -0.8), (-0.3, -0.8),
+                                   (-0.3, -0.62), (-0.45, -0.62)])),
+        # a satchel: the body and its handle
+        "ui/bag": union(box(0, -0.18, 0.62, 0.5, 0.16), ring(circle(0, 0.32, 0.3), 0.07)),
+        "ui/tab_arrow": polygon([(-0.6, -0.3), (0.6, -0.3), (0, 0.4)]),
+        "ui/close": union(segment(-0.5, -0.5, 0.5, 0.5, 0.12), segment(-0.5, 0.5, 0.5, -0.5, 0.12)),
+    }
+
+
 def write_pictures(root):
+    for name, shape in ui_icons().items():
+        write_png(root, name, 64, 64, icon(shape))
     for code in ITEM_CODES:
         write_png(root, "ITEM/" + code, 64, 64, render(64, item_layers(code)))
     write_png(root, "ITEM/empty", 64, 64, render(64, empty_layers()))
