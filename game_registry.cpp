@@ -8,6 +8,7 @@
 #include "battle/FindEnemy.h"
 #include "battle/GameManager.h"
 #include "battle/NextWave.h"
+#include "battle/SpeedLabel.h"
 #include "battle/SilinecekKod.h"
 #include "battle/StartBut.h"
 #include "cameras/CameraMove.h"
@@ -26,14 +27,18 @@
 #include "economy/HitPoint.h"
 #include "economy/Money.h"
 #include "economy/SelectCone.h"
+#include "economy/ShopAffordability.h"
 #include "enemies/GoldArranger.h"
 #include "items/Inventory.h"
 #include "items/ItemAtama.h"
 #include "items/ItemCraft.h"
 #include "items/ItemScript.h"
 #include "items/Slot.h"
+#include "items/SlotCaptions.h"
 #include "items/TwoDposFinder.h"
 #include "menu/AudioManager.h"
+#include "menu/Confirmation.h"
+#include "menu/ContactCaption.h"
 #include "menu/LightController.h"
 #include "menu/MenuLoad.h"
 #include "menu/Music.h"
@@ -49,7 +54,9 @@
 #include "towers/RangeRing.h"
 #include "towers/Thunder.h"
 #include "towers/TowerManager.h"
+#include "towers/TowerPanelCaptions.h"
 #include "tutorial/Tutorial.h"
+#include "tutorial/ArrowPlacer.h"
 
 namespace sg {
 
@@ -62,6 +69,7 @@ void register_game_components(Registry& registry) {
     registry.add<Detector>();
     registry.add<FindEnemy>();
     registry.add<NextWave>();  // presentation only
+    registry.add<SpeedLabel>();  // presentation only
     registry.add<ButtonRest>();
     // enemies and the home tower
     registry.add<Turner>();
@@ -80,11 +88,13 @@ void register_game_components(Registry& registry) {
     registry.add<TowerManager>();
     registry.add<ItemEffects>();
     registry.add<RangeRing>();  // presentation only
+    registry.add<TowerPanelCaptions>();  // presentation only
     // economy and building
     registry.add<Money>();
     registry.add<BuyTower>();
     registry.add<BuyAndSell>();
     registry.add<ChangeColor>();
+    registry.add<ShopAffordability>();  // presentation only
     registry.add<SelectCone>();
     registry.add<HitPoint>();
     // items: the inventory bar, crafting and equipping
@@ -94,6 +104,7 @@ void register_game_components(Registry& registry) {
     registry.add<ItemCraft>();
     registry.add<ItemAtama>();
     registry.add<TwoDposFinder>();
+    registry.add<SlotCaptions>();  // presentation only
     // special powers
     registry.add<EffectsInstantiator>();
     registry.add<EffectDestroyer>();
@@ -107,8 +118,11 @@ void register_game_components(Registry& registry) {
     registry.add<AdsManager>();
     // the guided first battle
     registry.add<Tutorial>();
+    registry.add<ArrowPlacer>();  // presentation only
     // menu, music and the light
     registry.add<MenuLoad>();
+    registry.add<Confirmation>();
+    registry.add<ContactCaption>();  // presentation only
     registry.add<Music>();
     registry.add<LightController>();
     registry.add<AudioManager>();

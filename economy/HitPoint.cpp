@@ -127,6 +127,12 @@ void HitPoint::on_frame() {
     }
 }
 
+int HitPoint::upgrade_price() const {
+    const UpgradeCost* cost = cost_for(object().tag());
+    if (!cost || currentLevel == Level3) return 0;
+    return currentLevel == Level2 ? cost->toLevel3 : cost->toLevel2;
+}
+
 void HitPoint::UpgradeLevel() {
     upgradeAccepted = false;
     if (currentLevel == Level3) {
@@ -136,7 +142,7 @@ void HitPoint::UpgradeLevel() {
     }
 
     const UpgradeCost* cost = cost_for(object().tag());
-    const int price = !cost ? 0 : currentLevel == Level2 ? cost->toLevel3 : cost->toLevel2;
+    const int price = upgrade_price();
     if (cost && money && money->money >= price) {
         money->money -= price;
         upgradeAccepted = true;

@@ -52,6 +52,8 @@ public:
 
     // One upgrade attempt: pays and moves one level up, or shows why not.
     void UpgradeLevel();
+    // What the next upgrade costs this kind of tower; 0 at Level3 or for a kind without upgrades.
+    int upgrade_price() const;
     // Slides the tower properties panel into view.
     void hideSeek();
     // Highlights the pad under the tower until the next press.

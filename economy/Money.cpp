@@ -34,6 +34,10 @@ const TowerKind kKinds[] = {
 
 }  // namespace
 
+int Money::price_of(int kind) {
+    return kind >= 0 && kind < static_cast<int>(std::size(kKinds)) ? kKinds[kind].price : 0;
+}
+
 int add_gold(int balance, int amount) {
     const std::int64_t sum = static_cast<std::int64_t>(balance) + amount;
     if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();

@@ -62,6 +62,9 @@ public:
     // never keeps a tower or a level and gives back the gold it cost.
     void save_balance();
 
+    // What a tower of this kind code (0 normal to 3 tesla) costs; 0 for any other code.
+    static int price_of(int kind);
+
     static const TypeInfo& static_type();
     static void describe(Fields<Money>& f);
 

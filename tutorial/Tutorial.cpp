@@ -78,6 +78,7 @@ void Tutorial::bounce_once() {
 // cancel: stop the running bounce first; flip: turn the arrow round in the screen's plane.
 void Tutorial::move_arrow(std::size_t position, bool cancel, bool flip, Bounce bounce) {
     pos = arrowPositions[position];
+    arrowMove = static_cast<int>(position);
     if (cancel) cancel_invokes();
     if (flip && arrow) arrow->object().rotate_local(vec3(0, 0, 1), 180);
     if (bounce == Bounce::up_and_down)
@@ -103,6 +104,7 @@ void Tutorial::on_frame() {
 void Tutorial::end_of_tutorial() {
     for (const ObjectRef& pop_up : popUps)
         if (pop_up) pop_up->set_active(false);
+    if (startPopUp) startPopUp->set_active(false);
     if (arrow) arrow->object().set_active(false);
     if (skipButton) skipButton->set_active(false);
     // our heal button goes too; the regular one under it stays for the rest of the battle
@@ -123,6 +125,7 @@ void Tutorial::show_own_heal_button() {
 void Tutorial::show_pop_up_of_index() {
     for (std::size_t k = 0; k < popUps.size(); ++k)
         if (popUps[k]) popUps[k]->set_active(static_cast<int>(k) == index);
+    if (startPopUp) startPopUp->set_active(index == -1);
 }
 
 void Tutorial::run_step() {
@@ -319,6 +322,8 @@ void Tutorial::describe(Fields<Tutorial>& f) {
     f.field("up", &Tutorial::up);
     f.field("skipButton", &Tutorial::skipButton);
     f.field("arrowPositions", &Tutorial::arrowPositions);
+    f.field("arrowMove", &Tutorial::arrowMove);
+    f.field("startPopUp", &Tutorial::startPopUp);
     f.operation("SkipTutorial", &Tutorial::SkipTutorial);
 }
 

@@ -36,6 +36,10 @@ public:
     // Where the arrow rests at each move of the steps, in the order of the step table: the places
     // the scene's layout puts the controls and objects each step points at.
     std::vector<vec2> arrowPositions = default_arrow_positions();
+    // Presentation: the move the arrow made last (an index into arrowPositions), which tells the
+    // arrow's holder what to stand on; and the pop-up of index -1, before any step's own.
+    int arrowMove = 0;
+    ObjectRef startPopUp;
 
     void on_create() override;
     void on_first_frame() override;
