@@ -174,121 +174,211 @@ def home_tower():
     ], position=[x, 0, z])
 
 
+# The battle screen is laid out in groups anchored to the screen's corners, sized in canvas units
+# that stand for a fixed length under the finger (UNIT_MM): the canvas is 480 units tall on a
+# phone, between 640 (4:3) and 1120 (21:9) wide, and a button is at least TAP units on each side,
+# 7.6 mm. The groups: top left pause, speed and view; top middle the inventory bar and its tab;
+# top right the wave and the home tower; bottom left the three powers and the craft button;
+# bottom right the shop and the start button; the tower panel slides in at the left middle; the
+# pop-ups, the pause menu, the game over and the craft panel take the middle. The battle camera
+# frames the build spots in what the groups leave free.
+UNIT_MM = 67.7 / 480   # the short side of a 6.5-inch 20:9 phone over the canvas's 480 units
+TAP = 54               # the side of a button
+GAP = 6                # between buttons, and from the screen's edges
+ROW = GAP + TAP        # one button and its gap
+
+
+def at_corner(corner, column, row, size=(TAP, TAP)):
+    """The anchored position of a button's centre `column` buttons in and `row` buttons up (or
+    down) from a corner of the screen: corner is (0 or 1, 0 or 1)."""
+    sx = 1 if corner[0] == 0 else -1
+    sy = 1 if corner[1] == 0 else -1
+    return (sx * (GAP + column * (size[0] + GAP) + size[0] / 2), sy * (GAP + row * (size[1] + GAP) + size[1] / 2))
+
+
+def dim(name="Dim"):
+    # a modal panel's backdrop: darkens the battle and takes every tap meant for what is behind
+    return obj(name, [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1))), {"Image": {"color": [0, 0, 0, 0.55]}}])
+
+
+def modal(name, size, color, children, active=None):
+    """A panel that covers the screen: its own image dims what is behind and takes its taps, and its
+    box in the middle holds the panel's controls (anchored, like the box, at the middle)."""
+    box = obj("Box", [rect((0, 0), size), {"Image": {"color": list(color), "raycast_target": False}}])
+    return obj(name, [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1))), {"Image": {"color": [0, 0, 0, 0.55]}}],
+               [box] + children, active=active)
+
+
+def icon_button(name, icon, operation, target, anchored, anchor, color=(0.2, 0.45, 0.8, 1), caption=None, size=(TAP, TAP)):
+    children = [obj("Icon", [rect((0, 6 if caption else 0), (34, 34)), {"Image": {"sprite": icon, "raycast_target": False}}])]
+    if caption is not None:
+        children.append(label("Text", caption, (0, -17), (size[0], 18), font=12))
+    return obj(name, [rect(anchored, size, anchor), {"Image": {"color": list(color)}},
+                      {"Button": {"on_click": [{"target": ref(target), "operation": operation}]}}], children)
+
+
 def heal_button(name):
     # a heal is a rewarded ad: armed first, then the ad is asked for; the button rests after a press
-    return obj(name, [rect((0, -30), (90, 28)), {"Image": {"color": [0.2, 0.65, 0.3, 1]}},
+    return obj(name, [rect((-45, -20), (80, TAP)), {"Image": {"color": [0.2, 0.65, 0.3, 1]}},
                       {"Button": {"on_click": [{"target": ref("Finish"), "operation": "TowerHealth.HealUptrue"},
                                                {"target": ref("AdsManager"), "operation": "AdsManager.TowerReklam"},
                                                {"target": ref("Canvas/TowerHealth/" + name), "operation": "ButtonRest.Rest"}]}},
                       {"ButtonRest": {"seconds": 3}}],
-               [label("Text", "Heal", size=(90, 28), font=15)], active=False)
+               [label("Text", "Heal", size=(80, TAP), font=15)], active=False)
 
 
 def battle_canvas():
     gm = "GameManager"
-    health_slider = obj("Slider", [rect((0, 0), (180, 18)), {"Image": {"color": [0.15, 0.15, 0.15, 0.8]}},
+    money = "GameManager/MoneyManager"
+    top_left, top_right, bottom_left, bottom_right = (0, 1), (1, 1), (0, 0), (1, 0)
+
+    # top right: the wave and the home tower, its health bar and under it the heal button
+    health_slider = obj("Slider", [rect((-10, 18), (150, 18)), {"Image": {"color": [0.15, 0.15, 0.15, 0.8]}},
                                    {"Slider": {"min_value": 0, "max_value": 100, "value": 100, "whole_numbers": True}}],
                         [obj("Fill", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1))),
                                       {"Image": {"color": [0.85, 0.2, 0.2, 1], "fill_method": "horizontal", "raycast_target": False}}])])
-    tower_health = obj("TowerHealth", [rect((-20, -26), (240, 60), anchor=(1, 1), pivot=(1, 1))], [
-        label("Caption", "Home tower", (0, 16), (180, 20), font=14),
+    tower_health = obj("TowerHealth", [rect((-GAP, -GAP), (170, 100), anchor=top_right, pivot=(1, 1))], [
+        label("Caption", "Home tower", (-10, 38), (150, 18), font=13),
         health_slider,
         # the regular heal button, and over it the tutorial's own, which the tutorial shows with it
         # while it runs and takes away when it ends
         heal_button("HealUp"),
         heal_button("HealUp (1)"),
     ])
-    pause_menu = panel("PauseMenu", (0, 0), (300, 260), (0.05, 0.05, 0.1, 0.85), [
-        label("Title", "Paused", (0, 95), font=28),
-        button("Resume", "Resume", "GameManager.Cancel", gm, (0, 40), (200, 40)),
-        button("Sound", "Sound on/off", "GameManager.GameSound", gm, (0, -10), (200, 40)),
-        button("Music", "Music on/off", "GameManager.GameMusic", gm, (0, -60), (200, 40)),
-        button("Menu", "Main menu", "GameManager.LoadMenu", gm, (0, -110), (200, 40), color=(0.6, 0.25, 0.2, 1)),
+    wave = obj("WaveText", [rect((-182, -GAP), (64, 46), anchor=top_right, pivot=(1, 1))], [
+        label("Caption", "Wave", (0, 12), (64, 18), font=13),
+        label("Number", "1", (0, -9), (64, 26), font=22),
+    ])
+
+    pause_menu = modal("PauseMenu", (300, 300), (0.05, 0.05, 0.1, 0.92), [
+        label("Title", "Paused", (0, 118), font=28),
+        button("Resume", "Resume", "GameManager.Cancel", gm, (0, 62), (220, TAP)),
+        button("Sound", "Sound on/off", "GameManager.GameSound", gm, (0, 2), (220, TAP)),
+        button("Music", "Music on/off", "GameManager.GameMusic", gm, (0, -58), (220, TAP)),
+        button("Menu", "Main menu", "GameManager.LoadMenu", gm, (0, -118), (220, TAP), color=(0.6, 0.25, 0.2, 1)),
     ], active=False)
-    game_over = panel("GameOver", (0, 0), (340, 220), (0.12, 0.02, 0.02, 0.9), [
-        label("Title", "Game Over", (0, 60), font=34, color=(1, 0.85, 0.8, 1)),
-        label("Hint", "The home tower has fallen", (0, 20), (300, 30), font=16),
-        button("Restart", "Restart", "TowerHealth.Restart", "Finish", (-60, -50), (110, 44), color=(0.7, 0.3, 0.2, 1)),
-        obj("Restore", [rect((60, -50), (110, 44)), {"Image": {"color": [0.2, 0.6, 0.3, 1]}},
+    game_over = modal("GameOver", (360, 230), (0.12, 0.02, 0.02, 0.94), [
+        label("Title", "Game Over", (0, 72), (300, 44), font=34, color=(1, 0.85, 0.8, 1)),
+        label("Hint", "The home tower has fallen", (0, 30), (320, 30), font=16),
+        button("Restart", "Restart", "TowerHealth.Restart", "Finish", (-82, -60), (150, TAP), color=(0.7, 0.3, 0.2, 1)),
+        obj("Restore", [rect((82, -60), (150, TAP)), {"Image": {"color": [0.2, 0.6, 0.3, 1]}},
                         {"Button": {"on_click": [{"target": ref("Finish"), "operation": "TowerHealth.HealUptrue"},
                                                  {"target": ref("AdsManager"), "operation": "AdsManager.TowerReklam"}]}}],
-            [label("Text", "Watch ad", size=(110, 44), font=16)]),
+            [label("Text", "Watch ad: heal", size=(150, TAP), font=16)]),
     ], active=False)
-    properties = panel("TowerProperties", (-100, 0), (190, 206), (0.08, 0.1, 0.16, 0.88), [
-        label("Title", "Tower", (0, 82), (170, 26), font=18),
-        label("Ad", "0", (30, 60), (90, 24), font=16), label("AdCaption", "Damage", (-40, 60), (90, 24), font=14),
-        label("AS", "0", (30, 34), (90, 24), font=16), label("AsCaption", "Speed", (-40, 34), (90, 24), font=14),
-        label("Range", "0", (30, 8), (90, 24), font=16), label("RangeCaption", "Range", (-40, 8), (90, 24), font=14),
-        label("Level", "Level 1", (0, -20), (170, 24), font=16),
-        obj("item0", [rect((-55, -58), (44, 44)), {"Picture": {"color": [1, 1, 1, 1]}}]),
-        obj("item1", [rect((0, -58), (44, 44)), {"Picture": {"color": [1, 1, 1, 1]}}]),
-        obj("item2", [rect((55, -58), (44, 44)), {"Picture": {"color": [1, 1, 1, 1]}}]),
-        button("Close", "x", "GameManager.hideSeek", gm, (80, 88), (26, 26), color=(0.5, 0.2, 0.2, 1), font=14),
+
+    # the tower panel slides in at the left middle (x 100 shown, -100 hidden: 192 wide, it is then
+    # just off the screen), between the top-left buttons and the powers
+    def panel_item(i):
+        return obj("item%d" % i, [rect((-62 + 62 * i, -52), (46, 46)), {"Picture": {"color": [1, 1, 1, 1]}}])
+    properties = panel("TowerProperties", (-100, -18), (192, 226), (0.08, 0.1, 0.16, 0.92), [
+        label("Title", "Tower", (-28, 93), (128, 22), font=16, align="left"),
+        label("Level", "Level 1", (-28, 71), (128, 20), font=14, align="left"),
+        label("AdCaption", "Damage", (-42, 36), (96, 20), font=13), label("Ad", "0", (48, 36), (80, 20), font=15),
+        label("AsCaption", "Speed", (-42, 14), (96, 20), font=13), label("AS", "0", (48, 14), (80, 20), font=15),
+        label("RangeCaption", "Range", (-42, -8), (96, 20), font=13), label("Range", "0", (48, -8), (80, 20), font=15),
+        panel_item(0), panel_item(1), panel_item(2),
+        label("ItemName0", "", (-62, -91), (62, 24), font=9), label("ItemName1", "", (0, -91), (62, 24), font=9),
+        label("ItemName2", "", (62, -91), (62, 24), font=9),
+        obj("Close", [rect((63, 80), (TAP, TAP)), {"Image": {"color": [0.5, 0.2, 0.2, 1]}},
+                      {"Button": {"on_click": [{"target": ref(gm), "operation": "GameManager.hideSeek"}]}}],
+            [obj("Icon", [rect((0, 0), (26, 26)), {"Image": {"sprite": "ui/close", "raycast_target": False}}])]),
     ], anchor=(0, 0.5))
-    slots = [obj("Slot%d" % i, [rect((-120 + 60 * i, 30), (50, 50), anchor=(0.5, 0)), {"Image": {"color": [0.2, 0.2, 0.25, 0.9]}},
+    properties["components"].append({"TowerPanelCaptions": {
+        "title": ref("Canvas/TowerProperties/Title"),
+        "itemNames": [ref("Canvas/TowerProperties/ItemName%d" % i) for i in range(3)],
+        "upgrade": ref("Canvas/ShopPanel/Upgrade/Text"),
+        "kinds": list(TOWER_NAMES), "kindNames": list(TOWER_NAMES.values()),
+        "codes": ITEM_CODES, "names": [ITEM_NAMES[c] for c in ITEM_CODES]}})
+
+    # top middle: the inventory bar hangs from the top edge, 140 up when open and 210 (out of
+    # sight) when closed, with its tab under it; each slot shows its item's name under the picture.
+    # Left of the middle, so that on a 4:3 screen it clears both top corners' groups
+    BAR_X = -30
+    slots = [obj("Slot%d" % i, [rect((-116 + 58 * i, 33), (TAP, TAP), anchor=(0.5, 0)), {"Image": {"color": [0.2, 0.2, 0.25, 0.9]}},
                                 {"Slot": {"i": i}}])
              for i in range(5)]
-    # the bar sits left of centre so its opener tab, which hangs under the bar's middle, stays off the field
-    slot_bar = obj("Slot", [rect((-180, 140), (330, 200), anchor=(0.5, 1), pivot=(0.5, 1)),
-                            {"Image": {"color": [0.1, 0.1, 0.14, 0.85]}}], slots)
-    opener = obj("SlotOpener", [rect((-180, -75), (70, 30), anchor=(0.5, 1), pivot=(0.5, 1)), {"Image": {"color": [0.2, 0.25, 0.35, 0.95]}},
+    # each slot's item named over the foot of its picture
+    names = [label("Name%d" % i, "", (-116 + 58 * i, 13), (TAP, 13), font=9, anchor=(0.5, 0)) for i in range(5)]
+    slot_bar = obj("Slot", [rect((BAR_X, 140), (292, 206), anchor=(0.5, 1), pivot=(0.5, 1)),
+                            {"Image": {"color": [0.1, 0.1, 0.14, 0.88]}},
+                            {"SlotCaptions": {"slots": [ref("Canvas/Slot/Slot%d" % i) for i in range(5)],
+                                              "captions": [ref("Canvas/Slot/Name%d" % i) for i in range(5)],
+                                              "codes": ITEM_CODES, "names": [ITEM_SHORT_NAMES[c] for c in ITEM_CODES]}}],
+                   slots + names)
+    opener = obj("SlotOpener", [rect((BAR_X, -75), (80, TAP), anchor=(0.5, 1), pivot=(0.5, 1)), {"Image": {"color": [0.2, 0.25, 0.35, 0.95]}},
                                 {"Button": {"on_click": [{"target": ref(gm), "operation": "GameManager.hideSeekShop"}]}}],
-                 [obj("Arrow", [rect((0, 0), (22, 14)), {"Image": {"color": [1, 1, 1, 1], "raycast_target": False}}])])
-    money = "GameManager/MoneyManager"
+                 [obj("Icon", [rect((-14, 0), (28, 28)), {"Image": {"sprite": "ui/bag", "raycast_target": False}}]),
+                  obj("Arrow", [rect((16, 0), (20, 14)), {"Image": {"sprite": "ui/tab_arrow", "raycast_target": False}}])])
+
+    # bottom right: the shop (the balance, the four towers, the upgrade) and the start button. The
+    # shop's own object covers the screen without catching taps, so that thunder, which the
+    # tutorial finds in it, can stand with the other powers at the bottom left.
     shop_buttons = []
     for i, (name, text, operation, color) in enumerate([
-            ("Normal", "Normal 500", "Money.ButtonClick", (0.45, 0.45, 0.5, 1)),
-            ("Range", "Range 700", "Money.ButtonClick1", (0.35, 0.4, 0.6, 1)),
-            ("Multi", "Double 900", "Money.ButtonClick2", (0.6, 0.4, 0.3, 1)),
-            ("Tesla", "Tesla 1000", "Money.TeslaButon", (0.35, 0.35, 0.7, 1))]):
-        shop_buttons.append(button(name, text, operation, money, (-105 + 70 * i, -8), (66, 40), color=color, font=12))
-    shop = panel("ShopPanel", (-10, 10), (300, 96), (0.08, 0.1, 0.16, 0.85), [
-        label("Balance", "3500", (-60, 30), (160, 26), font=20, color=(1, 0.85, 0.3, 1)),
-        label("Caption", "gold", (25, 30), (60, 22), font=13),
-        button("Upgrade", "Upgrade", "Money.UpgraButton", money, (95, 30), (90, 26), color=(0.25, 0.6, 0.35, 1), font=14),
+            ("Normal", "Normal\n500", "Money.ButtonClick", (0.45, 0.45, 0.5, 1)),
+            ("Range", "Range\n700", "Money.ButtonClick1", (0.35, 0.4, 0.6, 1)),
+            ("Multi", "Double\n900", "Money.ButtonClick2", (0.6, 0.4, 0.3, 1)),
+            ("Tesla", "Tesla\n1000", "Money.TeslaButon", (0.35, 0.35, 0.7, 1))]):
+        size = (74, TAP)
+        shop_buttons.append(button(name, text, operation, money, (-(GAP + (3 - i) * 80 + 37), GAP + TAP / 2), size, anchor=bottom_right,
+                                   color=color, font=13))
+    shop_back = obj("Back", [rect((-GAP + 3, GAP - 3), (332, 2 * TAP + GAP + 6), anchor=bottom_right, pivot=(1, 0)),
+                             {"Image": {"color": [0.08, 0.1, 0.16, 0.85]}}])
+    thunder_at = at_corner(bottom_left, 2, 0, POWER)
+    # the tower buttons the balance cannot pay for are greyed (they still answer a tap)
+    shop = obj("ShopPanel", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1))),
+                             {"ShopAffordability": {"buttons": [ref("Canvas/ShopPanel/" + n) for n in ("Normal", "Range", "Multi", "Tesla")]}}], [
+        shop_back,
+        label("Balance", "3500", (-(GAP + 320 - 46), GAP + ROW + TAP / 2 + 8), (92, 26), font=20, color=(1, 0.85, 0.3, 1),
+              anchor=bottom_right),
+        label("Caption", "gold", (-(GAP + 320 - 46), GAP + ROW + 12), (92, 16), font=12, anchor=bottom_right),
+        button("Upgrade", "Upgrade", "Money.UpgraButton", money, (-(GAP + 116 + 6 + 50), GAP + ROW + TAP / 2), (100, TAP),
+               anchor=bottom_right, color=(0.25, 0.6, 0.35, 1), font=14),
     ] + shop_buttons + [
-        # thunder is bought here with the towers; it stands above the panel's left end
-        obj("ThunderFace", [rect((-137, 84), (68, 56)), {"Image": {"color": [0.3, 0.3, 0.65, 1], "raycast_target": False}}]),
-        obj("RawImage (5)", [rect((-137, 84), (68, 56)),
+        # thunder is bought here with the towers; it stands with the other two powers
+        obj("ThunderFace", [rect(thunder_at, POWER, anchor=bottom_left), {"Image": {"color": [0.3, 0.3, 0.65, 1], "raycast_target": False}}]),
+        obj("RawImage (5)", [rect(thunder_at, POWER, anchor=bottom_left),
                              {"Image": {"color": [0, 0, 0, 0.6], "fill_method": "radial", "fill_amount": 0}},
                              {"Button": {"on_click": [{"target": ref(gm), "operation": "EffectsInstantiator.Electric"}]}}],
-            [label("Text", "Thunder\n400", size=(68, 56), font=13)]),
-    ], anchor=(1, 0), pivot=(1, 0))
-    return obj("Canvas", [{"Canvas": {"reference_resolution": [800, 480], "match_width_or_height": 0.5}}], [
-        obj("WaveText", [rect((75, -20), (120, 50), anchor=(0.5, 1), pivot=(0.5, 1))], [
-            label("Caption", "Wave", (0, 12), (120, 20), font=14),
-            label("Number", "1", (0, -10), (120, 30), font=26),
-        ]),
-        button("PauseBut", "II", "GameManager.PauseButton", gm, (40, -100), (44, 44), anchor=(0, 1)),
-        button("SpeedBut", ">>", "GameManager.TimeFast", gm, (96, -100), (44, 44), anchor=(0, 1)),
+            [label("Text", "Thunder\n400", size=POWER, font=13)]),
+    ])
+    return obj("Canvas", [{"Canvas": {"reference_resolution": [800, 480], "unit_mm": round(UNIT_MM, 5)}}], [
+        icon_button("PauseBut", "ui/pause", "GameManager.PauseButton", gm, at_corner(top_left, 0, 0), top_left),
+        obj("SpeedBut", [rect(at_corner(top_left, 1, 0), (TAP, TAP), top_left), {"Image": {"color": [0.2, 0.45, 0.8, 1]}},
+                         {"Button": {"on_click": [{"target": ref(gm), "operation": "GameManager.TimeFast"}]}}],
+            [obj("Icon", [rect((0, 7), (30, 30)), {"Image": {"sprite": "ui/speed", "raycast_target": False}}]),
+             obj("Text", [rect((0, -16), (TAP, 18)), {"Label": {"text": "1x", "font_size": 14}}, {"SpeedLabel": {}}])]),
+        icon_button("CamBut", "ui/view", "ChangeCamera.CamButton", "CameraSwitch", at_corner(top_left, 2, 0), top_left,
+                    color=(0.3, 0.35, 0.45, 1), caption="View"),
+        wave,
         tower_health,
         shop,
         properties,
-        slot_bar,
         opener,
-        label("Warning", "", (0, 60), (400, 36), font=22, color=(1, 0.85, 0.3, 1)),
-        button("CraftBut", "Craft", "GameManager.BlackSmith", gm, (160, -100), (70, 44), anchor=(0, 1), color=(0.55, 0.4, 0.2, 1),
-               font=16),
-        button("CamBut", "View", "ChangeCamera.CamButton", "CameraSwitch", (-44, -112), (60, 34), anchor=(1, 1),
-               color=(0.3, 0.35, 0.45, 1), font=14),
-        craft_panel(),
+        label("Warning", "", (0, 70), (420, 36), font=22, color=(1, 0.85, 0.3, 1)),
+        icon_button("CraftBut", "ui/craft", "GameManager.BlackSmith", gm, at_corner(bottom_left, 3, 0, POWER), bottom_left,
+                    color=(0.55, 0.4, 0.2, 1), caption="Craft", size=POWER),
         # the special powers that come with an advertisement: the flame ball with a rewarded ad and
-        # the rock with a full-screen one (thunder is bought in the shop)
-        *power_button("Fire", "Flame\nad", (0.75, 0.35, 0.1, 1), 118,
+        # the rock with a full-screen one (thunder, bought with gold, stands beside them)
+        *power_button("Fire", "Flame\n(ad)", (0.75, 0.35, 0.1, 1), 0,
                       [(gm, "EffectsInstantiator.Flametrue"), ("AdsManager", "AdsManager.EffectReklam")]),
-        *power_button("Stone", "Rock\nad", (0.45, 0.42, 0.38, 1), 180,
+        *power_button("Stone", "Rock\n(ad)", (0.45, 0.42, 0.38, 1), 1,
                       [(gm, "EffectsInstantiator.Stonetrue"), ("AdsManager", "AdsManager.ShowGecis")]),
-        label("AdWarning", "", (0, -20), (400, 36), font=22, color=(1, 0.85, 0.3, 1)),
+        label("AdWarning", "", (0, -40), (420, 36), font=22, color=(1, 0.85, 0.3, 1)),
         label("NotEnough", "Not Enough Money !!", (0, 20), (320, 32), font=20, color=(1, 0.4, 0.3, 1), active=False),
         tutorial_canvas(),
         # blinks over a freshly crafted item in the bar
         obj("ShowCrafted", [rect((0, 0), (58, 58)), {"Image": {"color": [1, 0.85, 0.2, 0.55], "raycast_target": False}}],
             active=False),
         # presentation only: what the next start brings, shown between waves
-        obj("NextWave", [rect((-135, 200), (240, 24), anchor=(1, 0)),
-                         {"Label": {"text": "", "font_size": 15, "color": [1, 1, 1, 0.9]}}, {"NextWave": {}}]),
-        button("StartBut", "Start", "StartBut.BeginButton", "StartButton", (-85, 150), (130, 50), anchor=(1, 0),
-               color=(0.2, 0.6, 0.25, 1), font=24),
+        obj("NextWave", [rect((-(GAP + 55), GAP + 2 * ROW + 10), (300, 20), anchor=bottom_right, pivot=(1, 0.5)),
+                         {"Label": {"text": "", "font_size": 14, "color": [1, 1, 1, 0.9], "alignment": "right"}}, {"NextWave": {}}]),
+        button("StartBut", "Start", "StartBut.BeginButton", "StartButton", (-(GAP + 55), GAP + ROW + TAP / 2), (110, TAP),
+               anchor=bottom_right, color=(0.2, 0.6, 0.25, 1), font=24),
+        # the craft panel dims the battle but not the inventory bar above it, whose items it takes
+        craft_panel(),
+        slot_bar,
         pause_menu,
         game_over,
     ])
@@ -305,7 +395,7 @@ TUTORIAL_TEXTS = [
     "An item! Tap the crate to put it into your bar.",
     "Pick up the second crate too.",
     "Press >> until the battle runs three times as fast.",
-    "Open the craft panel with Craft.",
+    "Open the craft panel with Craft; close it once the new item is made.",
     "Tap both items in the bar, then press Craft in the panel.",
     "Tap your tower to select it, then tap the new item to equip it.",
     "The home tower was hit: press Heal under its health bar.",
@@ -314,39 +404,51 @@ TUTORIAL_TEXTS = [
 # Step 10 asks for the speed-up and step 6 for the heal; their texts above are in index order.
 TUTORIAL_TEXTS[6], TUTORIAL_TEXTS[10] = TUTORIAL_TEXTS[10], TUTORIAL_TEXTS[6]
 
-# Where the arrow rests at each of its moves, in canvas units from the screen's centre, beside what
-# the step points at (the arrow points down; a move that turns it makes it point up).
-TUTORIAL_ARROW = [
-    [261, 60],    # the spot "yol (184)"
-    [148, -137],  # the shop's first tower
-    [328, -129],  # the start button (from below)
-    [116, -140],  # thunder (from below)
-    [369, 160],   # the view button
-    [-47, -190],  # the first crate (from below)
-    [0, -190],    # the second crate (from below)
-    [-317, 89],   # the speed button (from below)
-    [273, 111],   # the heal button (from below)
-    [-253, 177],  # the craft button
-    [-300, 156],  # the first slot of the bar (from below)
-    [-45, -5],    # the panel's craft button
-    [75, -5],     # the panel's close button
-    [258, 85],    # the tower on "yol (184)"
-    [-300, 156],  # the crafted item in the bar (from below)
-    [348, -109],  # the upgrade button
+# The arrow at each of its moves: what it points at, and where it rests beside that, in canvas units
+# from the target's centre (the arrow points left at first, and each flip turns it round, so a
+# move after an odd number of flips has it to the left of its target pointing right). The arrow's
+# tip lies just inside the target; the bounce lowers it by 30.
+def beside(half_width, pointing_left, up=12):
+    x = half_width + 16
+    return [x if pointing_left else -x, up]
+
+
+SPOT_TIP = 8  # a scene object: the tip a little off its centre
+TUTORIAL_ARROW = [  # (target, rest position), in the order of the tutorial's moves
+    ("Place/yol (184)", beside(SPOT_TIP, True, 6)),               # back to the spot
+    ("Canvas/ShopPanel/Normal", beside(37, True)),                # the shop's first tower
+    ("Canvas/StartBut", beside(55, False)),                       # the start button
+    ("Canvas/ShopPanel/RawImage (5)", beside(32, False)),         # thunder
+    ("Canvas/CamBut", beside(TAP / 2, True)),                     # the view button
+    ("TutorialManager/slow", beside(SPOT_TIP, False, 6)),         # the first crate
+    ("TutorialManager/slow (1)", beside(SPOT_TIP, False, 6)),     # the second crate
+    ("Canvas/SpeedBut", beside(TAP / 2, False)),                  # the speed button
+    ("Canvas/TowerHealth/HealUp (1)", beside(40, False)),         # the heal button
+    ("Canvas/CraftBut", beside(32, True)),                        # the craft button
+    ("Canvas/Slot/Slot0", beside(TAP / 2, False)),                # the first slot of the bar
+    ("Canvas/ItemCraft/CraftButton", beside(60, True)),           # the panel's craft button
+    ("Canvas/ItemCraft/Close", beside(60, True)),                 # the panel's close button
+    ("AllTowers/yol (184)", beside(SPOT_TIP, True, 10)),          # the tower on "yol (184)"
+    ("Canvas/Slot/Slot0", beside(TAP / 2, False)),                # the crafted item in the bar
+    ("Canvas/ShopPanel/Upgrade", beside(50, True)),               # the upgrade button
 ]
 
 
 def tutorial_canvas():
     # the pop-ups only tell: taps go through them to whatever they cover
-    pop_ups = [obj("PopUp%d" % k, [rect((0, 100), (400, 40)), {"Image": {"color": [0.06, 0.08, 0.14, 0.9], "raycast_target": False}}],
-                   [label("Text", text, (0, 0), (392, 36), font=15)], active=False)
-               for k, text in enumerate(TUTORIAL_TEXTS)]
-    arrow = obj("Arrow", [rect((261, 60), (30, 40)), {"Image": {"sprite": "ui/arrow", "raycast_target": False}}],
-                active=False)
-    skip = obj("Skip", [rect((-40, 18), (90, 30), anchor=(0.5, 0)), {"Image": {"color": [0.3, 0.3, 0.35, 0.9]}},
+    def pop_up(name, text, active=False):
+        return obj(name, [rect((0, 90), (420, 40)), {"Image": {"color": [0.06, 0.08, 0.14, 0.9], "raycast_target": False}}],
+                   [label("Text", text, (0, 0), (412, 36), font=15)], active=active)
+    pop_ups = [pop_up("PopUp%d" % k, text) for k, text in enumerate(TUTORIAL_TEXTS)]
+    # the arrow stands on a holder that follows each move's target; it starts pointing left
+    arrow = obj("Arrow", [rect((0, 0), (30, 40)), {"Image": {"sprite": "ui/arrow", "raycast_target": False}}],
+                rotation=[0, 0, -90], active=False)
+    holder = obj("ArrowHolder", [rect((0, 0), (0, 0)), {"ArrowPlacer": {"targets": [t for t, _ in TUTORIAL_ARROW]}}], [arrow])
+    skip = obj("Skip", [rect((-40, GAP + TAP / 2), (120, TAP), anchor=(0.5, 0)), {"Image": {"color": [0.3, 0.3, 0.35, 0.9]}},
                         {"Button": {"on_click": [{"target": ref("TutorialManager"), "operation": "Tutorial.SkipTutorial"}]}}],
-               [label("Text", "Skip tutorial", size=(90, 30), font=12)], active=False)
-    return obj("Tutorial", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1)))], pop_ups + [arrow, skip])
+               [label("Text", "Skip tutorial", size=(120, TAP), font=14)], active=False)
+    return obj("Tutorial", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1)))],
+               pop_ups + [pop_up("PopUpStart", "Tap the marked spot to build here."), holder, skip])
 
 
 def tutorial_crate(name, code, x, z):
@@ -361,44 +463,48 @@ def tutorial_crate(name, code, x, z):
 def tutorial_manager():
     return obj("TutorialManager", [{"Tutorial": {
         "popUps": [ref("Canvas/Tutorial/PopUp%d" % k) for k in range(len(TUTORIAL_TEXTS))],
-        "arrow": ref("Canvas/Tutorial/Arrow"), "skipButton": ref("Canvas/Tutorial/Skip"),
-        "arrowPositions": TUTORIAL_ARROW}}], [
+        "arrow": ref("Canvas/Tutorial/ArrowHolder/Arrow"), "skipButton": ref("Canvas/Tutorial/Skip"),
+        "startPopUp": ref("Canvas/Tutorial/PopUpStart"), "arrowPositions": [at for _, at in TUTORIAL_ARROW]}}], [
         tutorial_crate("slow", "ad", 7.5, 103),
         tutorial_crate("slow (1)", "critical", 9.5, 103),
     ])
 
 
-def power_button(name, text, color, y, bindings):
+POWER = (64, 58)  # a power button, bottom left
+
+
+def power_button(name, text, color, column, bindings):
     """A power's face, and over it its button, whose own image is the dark cover that drains over
     the cooldown (the cooldown takes the first image on the button)."""
-    at = (46, y)
-    face = obj(name + "Face", [rect(at, (68, 56), anchor=(0, 0)), {"Image": {"color": list(color), "raycast_target": False}}])
-    cover = obj(name + "But", [rect(at, (68, 56), anchor=(0, 0)),
+    at = at_corner((0, 0), column, 0, POWER)
+    face = obj(name + "Face", [rect(at, POWER, anchor=(0, 0)), {"Image": {"color": list(color), "raycast_target": False}}])
+    cover = obj(name + "But", [rect(at, POWER, anchor=(0, 0)),
                                {"Image": {"color": [0, 0, 0, 0.6], "fill_method": "radial", "fill_amount": 0}},
                                {"Button": {"on_click": [{"target": ref(t), "operation": op} for t, op in bindings]}}],
-                [label("Text", text, size=(68, 56), font=13)])
+                [label("Text", text, size=POWER, font=13)])
     return [face, cover]
 
 
 def craft_panel():
-    """The craft panel: two input places, the craft button, the result's picture and the warning box."""
+    """The craft panel: two input places, the craft button, the result's picture and the warning box,
+    on a backdrop that dims the battle and takes its taps."""
     gm = "GameManager"
 
     def input_place(name, x):
-        return obj(name, [rect((x, 10), (56, 56)), {"Image": {"color": [0.2, 0.2, 0.25, 0.95]}}],
-                   [obj("Raw", [rect((0, 0), (48, 48)), {"Picture": {"color": [1, 1, 1, 1], "raycast_target": False}}])])
+        return obj(name, [rect((x, 10), (60, 60)), {"Image": {"color": [0.2, 0.2, 0.25, 0.95]}}],
+                   [obj("Raw", [rect((0, 0), (52, 52)), {"Picture": {"color": [1, 1, 1, 1], "raycast_target": False}}])])
 
-    return panel("ItemCraft", (0, 10), (300, 170), (0.1, 0.08, 0.06, 0.92), [
-        label("Title", "Craft two items", (0, 66), (260, 26), font=18),
-        obj("All", [rect((0, 0), (300, 170))], [
-            input_place("item0", -70),
-            label("Plus", "+", (0, 10), (30, 30), font=26),
-            input_place("item1", 70),
+    return modal("ItemCraft", (320, 200), (0.1, 0.08, 0.06, 0.95), [
+        label("Title", "Craft two items", (0, 76), (280, 26), font=18),
+        obj("All", [rect((0, 0), (320, 200))], [
+            input_place("item0", -80),
+            label("Plus", "+", (-10, 10), (40, 40), font=26),
+            input_place("item1", 60),
         ]),
-        obj("Crafted", [rect((120, 10), (40, 40)), {"Picture": {"color": [1, 1, 1, 1], "raycast_target": False}}]),
-        button("CraftButton", "Craft", "ItemCraft.Craft", gm, (-45, -55), (110, 36), color=(0.6, 0.42, 0.2, 1), font=18),
-        button("Close", "Close", "GameManager.BlackSmith", gm, (75, -55), (90, 36), color=(0.35, 0.35, 0.4, 1), font=16),
-        panel("Warning", (0, 0), (260, 44), (0.3, 0.05, 0.05, 0.95), [label("Text", "", (0, 0), (250, 36), font=18)],
+        obj("Crafted", [rect((128, 10), (40, 40)), {"Picture": {"color": [1, 1, 1, 1], "raycast_target": False}}]),
+        button("CraftButton", "Craft", "ItemCraft.Craft", gm, (-66, -62), (120, TAP), color=(0.6, 0.42, 0.2, 1), font=18),
+        button("Close", "Close", "GameManager.BlackSmith", gm, (66, -62), (120, TAP), color=(0.35, 0.35, 0.4, 1), font=16),
+        panel("Warning", (0, 10), (280, 44), (0.3, 0.05, 0.05, 0.95), [label("Text", "", (0, 0), (270, 36), font=18)],
               active=False),
     ], active=False)
 
@@ -451,7 +557,9 @@ def enemy_template():
 def battle_scene():
     return {"objects": [
         obj("Cameras", children=[
-            obj("Camera (0)", [{"Camera": {"field_of_view": 50, "depth": 0}}], position=[9.5, 21, 95], rotation=[52, 0, 0]),
+            # the battle's own camera frames every build spot in the middle the screen's groups of
+            # buttons leave free, on every shape from 4:3 to 21:9
+            obj("Camera (0)", [{"Camera": {"field_of_view": 50, "depth": 0}}], position=[9, 20, 88], rotation=[45, 0, 0]),
             obj("Camera (1)", [{"Camera": {"field_of_view": 60, "depth": -10}}, {"FindEnemy": {}}], position=[0, 5, 100],
                 rotation=[30, 45, 0]),
             # W, A, S, D and the mouse; it faces along -x at rest, so it starts east of the field
@@ -611,6 +719,21 @@ ITEM_BANDS = [["ad", "as", "critical", "poison", "slow"],
                "poison+slow", "slow+crit"],
               ["adOP", "asOP", "critOP", "poisonOP", "slowOP"]]
 ITEM_CODES = [code for band in ITEM_BANDS for code in band]
+# What a player reads for each item: the tower panel's names, and shorter ones for the bar's captions.
+BASIC_NAMES = {"ad": ("Power", "Pow"), "as": ("Haste", "Hst"), "critical": ("Crit", "Crit"), "crit": ("Crit", "Crit"),
+               "poison": ("Venom", "Ven"), "slow": ("Frost", "Frst")}
+ITEM_NAMES, ITEM_SHORT_NAMES = {}, {}
+for _code in ITEM_CODES:
+    if _code.endswith("OP"):
+        _base = BASIC_NAMES[_code[:-2] if _code[:-2] in BASIC_NAMES else "ad"][0]
+        ITEM_NAMES[_code] = ITEM_SHORT_NAMES[_code] = _base + " OP"
+    elif "+" in _code:
+        _a, _b = (BASIC_NAMES[p] for p in _code.split("+"))
+        ITEM_NAMES[_code] = _a[0] + " + " + _b[0]
+        ITEM_SHORT_NAMES[_code] = _a[1] + "+" + _b[1]
+    else:
+        ITEM_NAMES[_code] = ITEM_SHORT_NAMES[_code] = BASIC_NAMES[_code][0]
+TOWER_NAMES = {"Normal": "Normal tower", "Range": "Range tower", "Multi": "Double tower", "tesla": "Tesla tower"}
 
 
 def item_template(code):
@@ -627,7 +750,7 @@ def item_slot_template(code):
     # the item in the inventory bar: named and tagged with its code, showing its picture; a press on
     # it moves it into the craft panel or onto the selected tower
     return {"object": obj(code, [
-        rect((0, 0), (44, 44)), {"Picture": {"texture": "ITEM/" + code, "color": [1, 1, 1, 1]}}, {"ItemAtama": {}},
+        rect((0, 0), (52, 52)), {"Picture": {"texture": "ITEM/" + code, "color": [1, 1, 1, 1]}}, {"ItemAtama": {}},
         {"Button": {"on_click": [{"target": ref("."), "operation": "ItemAtama.AssignItem"}]}},
     ], tag=code)}
 
@@ -686,24 +809,47 @@ def write_tower_resources():
 
 def menu_scene():
     m = "MenuManager"
+    ask = "Canvas/Main Screen/ResetQuestion"
+    # erasing cannot be undone: the button asks first, and only the question's own button erases
+    question = obj("ResetQuestion", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1))), {"Image": {"color": [0, 0, 0, 0.6]}},
+                                     {"Confirmation": {}}], [
+        panel("Box", (0, 0), (380, 190), (0.12, 0.08, 0.08, 0.96), [
+            label("Question", "Erase all progress?", (0, 60), (340, 34), font=24),
+            label("Detail", "Gold, towers, items and waves start over.", (0, 22), (350, 24), font=15),
+            obj("Erase", [rect((-90, -45), (160, TAP)), {"Image": {"color": [0.7, 0.25, 0.2, 1]}},
+                          {"Button": {"on_click": [{"target": ref(m), "operation": "MenuLoad.ResetSave"},
+                                                   {"target": ref(ask), "operation": "Confirmation.Dismiss"}]}}],
+                [label("Text", "Erase", size=(160, TAP), font=20)]),
+            button("Keep", "Keep", "Confirmation.Dismiss", ask, (90, -45), (160, TAP), color=(0.35, 0.35, 0.4, 1)),
+        ]),
+    ], active=False)
     main = obj("Main Screen", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1)))], [
-        label("Title", "Spireguard", (0, 150), (600, 80), font=60, color=(1, 0.92, 0.7, 1)),
-        label("Subtitle", "Hold the spire", (0, 100), (400, 30), font=20, color=(0.85, 0.85, 0.95, 1)),
-        button("Play", "Play", "MenuLoad.PlayGame", m, (0, 30), (220, 54), color=(0.2, 0.6, 0.25, 1), font=28),
-        button("Reset", "Reset progress", "MenuLoad.ResetSave", m, (0, -35), (220, 44), color=(0.55, 0.3, 0.2, 1)),
-        button("Contact", "Contact", "MenuLoad.Contact", m, (0, -90), (220, 44)),
-        button("Quit", "Quit", "MenuLoad.QuitGame", m, (0, -145), (220, 44), color=(0.35, 0.35, 0.4, 1)),
-        label("ResetText", "Progress erased", (0, -200), (400, 30), font=20, color=(1, 0.8, 0.4, 1), active=False),
+        label("Title", "Spireguard", (0, 168), (600, 80), font=60, color=(1, 0.92, 0.7, 1)),
+        label("Subtitle", "Hold the spire", (0, 118), (400, 30), font=20, color=(0.85, 0.85, 0.95, 1)),
+        button("Play", "Play", "MenuLoad.PlayGame", m, (0, 56), (240, 60), color=(0.2, 0.6, 0.25, 1), font=28),
+        button("Contact", "Contact", "MenuLoad.Contact", m, (0, -10), (240, TAP)),
+        button("Quit", "Quit", "MenuLoad.QuitGame", m, (0, -70), (240, TAP), color=(0.35, 0.35, 0.4, 1)),
+        # kept apart from Play, at the bottom corner, and asking before it erases
+        button("Reset", "Reset progress", "Confirmation.Ask", ask, (-(GAP + 90), GAP + TAP / 2), (180, TAP), anchor=(1, 0),
+               color=(0.55, 0.3, 0.2, 1), font=17),
+        label("ResetText", "Progress erased", (0, -140), (400, 30), font=20, color=(1, 0.8, 0.4, 1), active=False),
+        question,
     ])
+
+    def contact_button(name, setting, fallback, y):
+        return obj(name, [rect((0, y), (360, TAP)), {"Image": {"color": [0.2, 0.45, 0.8, 1]}},
+                          {"Button": {"on_click": [{"target": ref(m), "operation": "MenuLoad." + name}]}}],
+                   [obj("Text", [rect((0, 0), (350, TAP)), {"Label": {"text": fallback, "font_size": 17}},
+                                 {"ContactCaption": {"setting": setting}}])])
     contact = obj("Contact", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1)))], [
-        label("Title", "Contact us", (0, 120), (400, 60), font=40),
-        button("Orlen", "First page", "MenuLoad.Orlen", m, (0, 30), (240, 48)),
-        button("Tavik", "Second page", "MenuLoad.Tavik", m, (0, -30), (240, 48)),
-        button("Back", "Back", "MenuLoad.Back", m, (0, -110), (160, 44), color=(0.35, 0.35, 0.4, 1)),
+        label("Title", "Contact us", (0, 130), (400, 60), font=40),
+        contact_button("Orlen", "contact.first", "Our first page", 50),
+        contact_button("Tavik", "contact.second", "Our second page", -10),
+        button("Back", "Back", "MenuLoad.Back", m, (0, -100), (180, TAP), color=(0.35, 0.35, 0.4, 1)),
     ], active=False)
     load = obj("LoadScreen", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1))), {"Image": {"color": [0.04, 0.05, 0.09, 1]}}], [
         label("Title", "Loading...", (0, 60), (400, 50), font=34),
-        obj("Slider", [rect((0, 0), (420, 22)), {"Image": {"color": [0.2, 0.2, 0.25, 1]}}, {"Slider": {}}],
+        obj("Slider", [rect((0, 0), (420, 22)), {"Image": {"color": [0.2, 0.2, 0.25, 1], "raycast_target": False}}, {"Slider": {}}],
             [obj("Fill", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1))),
                           {"Image": {"color": [0.3, 0.75, 0.35, 1], "fill_method": "horizontal", "fill_amount": 0, "raycast_target": False}}])]),
         label("Percent", "0%", (0, -40), (200, 36), font=24),
@@ -713,7 +859,7 @@ def menu_scene():
         obj("Directional Light", [{"Light": {"directional": True}}], rotation=[50, -30, 0]),
         obj("Spire", [renderer("cylinder", [0.6, 0.6, 0.68, 1])], position=[4.6, 0.9, 2], scale=[1.2, 2.4, 1.2]),
         obj("Spire Roof", [renderer("cone", [0.7, 0.2, 0.2, 1])], position=[4.6, 2.7, 2], scale=[1.6, 1.2, 1.6]),
-        obj("Canvas", [{"Canvas": {"reference_resolution": [800, 480], "match_width_or_height": 0.5}}], [main, contact, load]),
+        obj("Canvas", [{"Canvas": {"reference_resolution": [800, 480], "unit_mm": round(UNIT_MM, 5)}}], [main, contact, load]),
         obj(m, [{"MenuLoad": {"loadScreen": ref("Canvas/LoadScreen"), "slider": ref("Canvas/LoadScreen/Slider"),
                               "text": ref("Canvas/LoadScreen/Percent"), "contact": ref("Canvas/Contact"),
                               "mainScene": ref("Canvas/Main Screen")}}]),

@@ -39,7 +39,7 @@ TEST(TutorialRun, ANewPlayerIsWalkedThroughEveryStepAndTheNextBattleHasNoTutoria
         FirstBattle b(folder.save());
         ASSERT_NE(b.tutorial(), nullptr) << "a new player's first battle has the tutorial";
         EXPECT_EQ(b.step(), -1);
-        EXPECT_TRUE(b.shown("Canvas/Tutorial/Arrow"));
+        EXPECT_TRUE(b.shown("Canvas/Tutorial/ArrowHolder/Arrow"));
         EXPECT_TRUE(b.shown("Canvas/Tutorial/Skip"));
         EXPECT_EQ(b.pop_ups_shown(), "");
 
@@ -93,7 +93,7 @@ TEST(TutorialRun, ANewPlayerIsWalkedThroughEveryStepAndTheNextBattleHasNoTutoria
         EXPECT_EQ(b.world().store().get_string("Item0yol (184)", ""), "ad+crit");
         EXPECT_EQ(b.tutorial(), nullptr) << "the tutorial is over";
         EXPECT_EQ(b.pop_ups_shown(), "") << "and its pop-ups are gone with it";
-        EXPECT_FALSE(b.shown("Canvas/Tutorial/Arrow"));
+        EXPECT_FALSE(b.shown("Canvas/Tutorial/ArrowHolder/Arrow"));
         EXPECT_FALSE(b.shown("Canvas/Tutorial/Skip"));
         // the tutorial's heal button went with it; the regular one is there for the rest of the battle
         EXPECT_EQ(b.world().find_any("Canvas/TowerHealth/HealUp (1)"), nullptr);
