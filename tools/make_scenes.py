@@ -435,9 +435,10 @@ TUTORIAL_ARROW = [  # (target, rest position), in the order of the tutorial's mo
 
 
 def tutorial_canvas():
-    # the pop-ups only tell: taps go through them to whatever they cover
+    # the pop-ups only tell: taps go through them to whatever they cover. They stand low, below
+    # the build spots and above the bottom row of buttons
     def pop_up(name, text, active=False):
-        return obj(name, [rect((0, 90), (420, 40)), {"Image": {"color": [0.06, 0.08, 0.14, 0.9], "raycast_target": False}}],
+        return obj(name, [rect((0, -138), (420, 40)), {"Image": {"color": [0.06, 0.08, 0.14, 0.9], "raycast_target": False}}],
                    [label("Text", text, (0, 0), (412, 36), font=15)], active=active)
     pop_ups = [pop_up("PopUp%d" % k, text) for k, text in enumerate(TUTORIAL_TEXTS)]
     # the arrow stands on a holder that follows each move's target; it starts pointing left
