@@ -149,6 +149,15 @@ private:
             else over.insert(hit ? hit->path() : "nothing (it takes no taps)");
         }
         if (behind_backdrop == static_cast<int>(points.size())) return;  // behind a modal panel
+        // wholly under one button of the very same rectangle: one control drawn twice (the
+        // tutorial's heal button stands over the regular one while it runs)
+        if (over.size() == 1 && behind_backdrop == 0)
+            if (Object* other = world_->find(*over.begin()); other && other->get<ScreenRect>()) {
+                const Box theirs = box_of(*other->get<ScreenRect>());
+                if (glm::all(glm::lessThan(glm::abs(theirs.low - box.low), vec2(0.5f))) &&
+                    glm::all(glm::lessThan(glm::abs(theirs.high - box.high), vec2(0.5f))))
+                    return;
+            }
         if (behind_backdrop > 0) over.insert("a modal panel's backdrop");
         for (const std::string& other : over) fault(object.path() + " is partly under " + other);
     }
