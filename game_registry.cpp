@@ -45,6 +45,7 @@
 #include "powers/Destroy.h"
 #include "powers/EffectDestroyer.h"
 #include "powers/EffectsInstantiator.h"
+#include "towers/BuildPreview.h"
 #include "towers/Bullet.h"
 #include "towers/EffectOfElectric.h"
 #include "towers/Electric.h"
@@ -88,6 +89,7 @@ void register_game_components(Registry& registry) {
     registry.add<TowerManager>();
     registry.add<ItemEffects>();
     registry.add<RangeRing>();  // presentation only
+    registry.add<BuildPreview>();  // presentation only
     registry.add<TowerPanelCaptions>();  // presentation only
     // economy and building
     registry.add<Money>();

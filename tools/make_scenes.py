@@ -592,6 +592,12 @@ def battle_scene():
         # presentation only: a ring on the ground as far as the selected tower fires
         obj("RangeRing", [{"LineStrip": {"start_width": 0.06, "end_width": 0.06, "color": [1, 1, 0.6, 0.85], "enabled": False}},
                           {"RangeRing": {}}]),
+        # presentation only: before paying, how far each kind would fire from the chosen free spot,
+        # each ring in a light shade of its buy button's colour
+        obj("BuildPreview", [{"BuildPreview": {"rings": [ref("BuildPreview/" + k) for k in ("Normal", "Range", "Multi", "Tesla")]}}],
+            [obj(k, [{"LineStrip": {"start_width": 0.05, "end_width": 0.05, "color": c, "enabled": False}}])
+             for k, c in (("Normal", [0.9, 0.9, 0.95, 0.8]), ("Range", [0.55, 0.7, 1, 0.8]), ("Multi", [1, 0.7, 0.45, 0.8]),
+                          ("Tesla", [0.75, 0.65, 1, 0.8]))]),
         obj("GameManager", [
             {"GameManager": {"pauseMenu": ref("Canvas/PauseMenu"), "slotOpenerObj": ref("Canvas/SlotOpener"),
                              "ımage": ref("Canvas/SlotOpener/Arrow"), "craft": ref("Canvas/ItemCraft")}},

@@ -3,11 +3,13 @@
 // through to what it covers, while its own buttons work.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "economy/HitPoint.h"
 #include "economy/Money.h"
 #include "platform/camera.h"
+#include "platform/rendering.h"
 #include "platform/ui.h"
 #include "tests/e2e/InProcessBattle.h"
 #include "towers/TowerManager.h"
@@ -61,6 +63,33 @@ TEST(ClearControls, TheTowerPanelAndTheShopNameTheSelectedTowerItsLevelItsItemsA
     EXPECT_EQ(b.world().find("AllTowers/yol (184)")->get<HitPoint>()->currentLevel, HitPoint::Level3);
     EXPECT_EQ(b.text("Canvas/ShopPanel/Upgrade/Text"), "Max");
     EXPECT_EQ(b.wallet().money, 10000 - 2000 - 4000) << "the prices shown are the prices paid";
+}
+
+TEST(ClearControls, AChosenFreeSpotShowsHowFarEachKindWouldFireFromThereUntilATowerStandsOrIsChosen) {
+    SaveFolder folder("preview");
+    Battle b(folder.save());
+    auto rings_shown = [&] {
+        std::string shown;
+        for (const char* kind : {"Normal", "Range", "Multi", "Tesla"})
+            if (b.world().find(std::string("BuildPreview/") + kind)->get<LineStrip>()->enabled) shown += std::string(kind) + " ";
+        return shown;
+    };
+    EXPECT_EQ(rings_shown(), "");
+    b.tap("Place/yol (184)");
+    EXPECT_EQ(rings_shown(), "Normal Range Multi Tesla ");
+    const vec3 spot = b.world().find("Place/yol (184)")->position();
+    const std::pair<const char*, float> ranges[] = {{"Normal", 6}, {"Range", 9}, {"Multi", 6.5f}, {"Tesla", 5}};
+    for (const auto& [kind, range] : ranges)
+        for (const vec3& point : b.world().find(std::string("BuildPreview/") + kind)->get<LineStrip>()->points)
+            EXPECT_NEAR(std::hypot(point.x - spot.x, point.z - spot.z), range, 1e-3) << kind;
+    EXPECT_EQ(b.wallet().money, 3500) << "looking costs nothing";
+
+    b.tap("Canvas/ShopPanel/Normal");
+    EXPECT_EQ(rings_shown(), "") << "a tower stands there now";
+    b.tap("Place/yol (171)");
+    EXPECT_EQ(rings_shown(), "Normal Range Multi Tesla ");
+    b.tap("AllTowers/yol (184)");
+    EXPECT_EQ(rings_shown(), "") << "the chosen tower's own ring has the ground";
 }
 
 TEST(ClearControls, BuyButtonsTheBalanceCannotPayAreGreyedAndStillAnswerATap) {
