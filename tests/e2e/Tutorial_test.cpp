@@ -42,12 +42,14 @@ TEST(TutorialRun, ANewPlayerIsWalkedThroughEveryStepAndTheNextBattleHasNoTutoria
         EXPECT_TRUE(b.shown("Canvas/Tutorial/ArrowHolder/Arrow"));
         EXPECT_TRUE(b.shown("Canvas/Tutorial/Skip"));
         EXPECT_EQ(b.pop_ups_shown(), "");
+        EXPECT_TRUE(b.shown("Canvas/Tutorial/PopUpStart")) << "before the first step, its own pop-up asks for the spot";
 
         std::string order;
         auto note = [&] { order += std::to_string(b.step()) + " "; };
         b.tap("Place/yol (184)");
         note();
         EXPECT_EQ(b.pop_ups_shown(), "0 ");
+        EXPECT_FALSE(b.shown("Canvas/Tutorial/PopUpStart"));
         b.tap("Canvas/ShopPanel/Normal");
         note();
         b.tap("Canvas/StartBut");  // the tutorial's own wave
@@ -93,6 +95,7 @@ TEST(TutorialRun, ANewPlayerIsWalkedThroughEveryStepAndTheNextBattleHasNoTutoria
         EXPECT_EQ(b.world().store().get_string("Item0yol (184)", ""), "ad+crit");
         EXPECT_EQ(b.tutorial(), nullptr) << "the tutorial is over";
         EXPECT_EQ(b.pop_ups_shown(), "") << "and its pop-ups are gone with it";
+        EXPECT_FALSE(b.shown("Canvas/Tutorial/PopUpStart"));
         EXPECT_FALSE(b.shown("Canvas/Tutorial/ArrowHolder/Arrow"));
         EXPECT_FALSE(b.shown("Canvas/Tutorial/Skip"));
         // the tutorial's heal button went with it; the regular one is there for the rest of the battle
