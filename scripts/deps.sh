@@ -11,7 +11,8 @@ packages=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev lib
   libgl1 libglx-mesa0 libegl1 libegl-mesa0 libgl1-mesa-dri)
 case "${1:-build}" in
   build) ;;
-  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3) ;;
+  # the fuzz targets: clang with its libFuzzer and sanitizer runtimes
+  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3 clang libclang-rt-14-dev) ;;
   *) echo "scripts/deps.sh: unknown step \"$1\" (build or test)" >&2; exit 2 ;;
 esac
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a plain debug build, then one under AddressSanitizer and
-# UndefinedBehaviorSanitizer. The benchmarks are built (so they keep compiling) but not run here;
+# UndefinedBehaviorSanitizer; then fuzzes each loader for about 30 s where clang is installed
+# (scripts/run-fuzz.sh). The benchmarks are built (so they keep compiling) but not run here;
 # scripts/run-benchmarks.sh runs them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,4 +20,10 @@ run_suite "$root/build/debug" -DCMAKE_BUILD_TYPE=Debug
 echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DSPIREGUARD_SANITIZE=ON -DSPIREGUARD_BENCH=OFF
+if command -v clang++ >/dev/null; then
+  echo "== fuzzing the loaders =="
+  "$root/scripts/run-fuzz.sh" 30
+else
+  echo "== fuzzing skipped: no clang++ =="
+fi
 echo "All tests passed."
