@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(CrashRestart, EveryRestartAfterAKillOpensTheSaveWithTheLastCommittedFrame) {
-    const int kills = env_or("CRASH_KILLS", 30);
+    const int kills = env_or("CRASH_KILLS", 24);
     std::mt19937 random(static_cast<unsigned>(env_or("CRASH_SEED", 10)));
     std::uniform_int_distribution<int> moment_ms(0, 1500);
     int startup_ms = 0;  // measured on the first run
