@@ -34,6 +34,7 @@ void register_engine_components(Registry& registry) {
     registry.add<ParticleEffect>();
     registry.add<Animator>();
     registry.add<Light>();
+    registry.add<Environment>();
     registry.add<SoundSource>();
     registry.add<Canvas>();
     registry.add<ScreenRect>();

@@ -51,11 +51,14 @@ private:
     TextureTransform& transform_of(const std::string& texture);
 };
 
-// A primitive mesh drawn with a material: "box", "cylinder", "cone", "sphere", "plane".
+// A primitive mesh drawn with a material: "box", "cylinder", "cone", "sphere", "plane"; or, when
+// `model` names one, a model under assets/models ("towers/normal_top" is
+// assets/models/towers/normal_top.glb), its own colours multiplied with the material's.
 class Renderer : public Drawable {
 public:
     std::string mesh = "box";
-    vec4 color{1};  // multiplied with the material's colour
+    std::string model;  // "" draws the primitive mesh
+    vec4 color{1};      // multiplied with the material's colour
 
     static const TypeInfo& static_type();
     static void describe(Fields<Renderer>& f);
@@ -112,6 +115,25 @@ public:
 
     static const TypeInfo& static_type();
     static void describe(Fields<Animator>& f);
+};
+
+// How the scene's light and air look: the sky's gradient behind everything, the ambient light from
+// the sky above and the ground below, the fog that fades far things into the horizon, and how far
+// from the camera the sun's shadows reach. Read from the first shown one; without one the front end
+// lights the scene plainly.
+class Environment : public Component {
+public:
+    vec4 sky_top{0.32f, 0.55f, 0.86f, 1};
+    vec4 sky_horizon{0.75f, 0.85f, 0.95f, 1};
+    vec4 sky_ambient{0.45f, 0.5f, 0.58f, 1};
+    vec4 ground_ambient{0.3f, 0.28f, 0.22f, 1};
+    float fog_start = 40;    // world units from the camera
+    float fog_end = 140;
+    float shadow_distance = 45;  // the sun's shadows cover this far round what the camera looks at
+    bool shadows = true;
+
+    static const TypeInfo& static_type();
+    static void describe(Fields<Environment>& f);
 };
 
 class Light : public Component {

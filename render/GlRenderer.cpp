@@ -6,7 +6,7 @@
 namespace sg::render {
 
 GlRenderer::GlRenderer(std::ostream& warnings, const std::filesystem::path& font)
-    : textures_(warnings), texts_(font, warnings), scene_(textures_), canvas_(textures_, texts_) {}
+    : textures_(warnings), texts_(font, warnings), scene_(textures_, warnings), canvas_(textures_, texts_) {}
 
 FrameStats GlRenderer::render(World& world, vec2 screen_size, std::optional<vec2> hover) {
     FrameStats stats;

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <ostream>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "render/GlBuffers.h"
+#include "render/GltfModel.h"
+#include "engine/AssetResources.h"
 #include "render/ViewProjection.h"
 #include "platform/camera.h"
 
@@ -15,8 +18,10 @@ namespace sg::render {
 
 namespace {
 
-// Lit per vertex: the primitives are coarse enough that per-pixel light looks the same, and a
-// software rasteriser pays for every instruction of the fragment stage once per pixel.
+// Lit per vertex: the models are flat-shaded and coarse enough that per-pixel light looks the same,
+// and a software rasteriser pays for every instruction of the fragment stage once per pixel. The
+// fragment stage only looks up the sun's shadow and mixes in the haze. A model's vertex colour
+// tints it (a primitive's is a constant white); its alpha is how much of the picture shows.
 const char* kMeshVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -31,44 +36,128 @@ layout(location = 8) in vec4 i_normal1;
 layout(location = 9) in vec4 i_normal2;
 layout(location = 10) in vec4 i_color;
 layout(location = 11) in vec4 i_uv;
+layout(location = 12) in vec4 a_color;
 uniform mat4 u_view_projection;
+uniform mat4 u_light_matrix;
 uniform vec3 u_to_light;
 uniform vec3 u_light_color;
-uniform vec3 u_ambient;
+uniform vec3 u_sky_ambient;
+uniform vec3 u_ground_ambient;
+uniform vec3 u_eye;
+uniform vec2 u_fog;  // start, 1 / (end - start); 1 / 0 means none
 out vec2 v_uv;
-out vec4 v_color;
+out vec3 v_shade;
+out vec3 v_sun;
+out vec4 v_extra;  // alpha, picture weight, haze
+out vec3 v_shadow;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
-    gl_Position = u_view_projection * (model * vec4(a_position, 1.0));
+    vec4 world = model * vec4(a_position, 1.0);
+    gl_Position = u_view_projection * world;
     vec3 n = normalize(mat3(i_normal0.xyz, i_normal1.xyz, i_normal2.xyz) * a_normal);
     float diffuse = max(dot(n, u_to_light), 0.0);
-    vec3 light = mix(vec3(1.0), u_ambient + u_light_color * diffuse, i_normal0.w);
-    v_color = vec4(i_color.rgb * light, i_color.a);
+    vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
+    vec3 base = i_color.rgb * a_color.rgb;
+    float lit = i_normal0.w;
+    v_shade = base * mix(vec3(1.0), ambient, lit);
+    v_sun = base * u_light_color * (diffuse * lit);
+    float haze = clamp((distance(world.xyz, u_eye) - u_fog.x) * u_fog.y, 0.0, 1.0);
+    v_extra = vec4(i_color.a, a_color.a, haze * lit, 0.0);
+    v_shadow = (u_light_matrix * world).xyz;
     v_uv = a_uv * i_uv.xy + i_uv.zw;
 }
 )";
 
-const char* kMeshFragment = R"(
-precision mediump float;
-in vec2 v_uv;
-in vec4 v_color;
-uniform sampler2D u_texture;
-out vec4 o_color;
-void main() {
-    // pictures are uploaded top row first; mesh uv (0, 0) is the picture's bottom-left
-    o_color = v_color * texture(u_texture, vec2(v_uv.x, 1.0 - v_uv.y));
+// Hardware comparison with a linear filter: four shadow-map texels blended in one look-up. Outside
+// the map there is no shadow.
+const char* kShadowLookup = R"(
+uniform highp sampler2DShadow u_shadow_map;
+uniform float u_shadow_strength;
+uniform vec3 u_haze;
+float sunlight(vec3 at) {
+    vec3 inside = step(vec3(0.0), at) * step(at, vec3(1.0));
+    float s = texture(u_shadow_map, at);
+    return mix(1.0, s, u_shadow_strength * inside.x * inside.y * inside.z);
 }
 )";
 
-// The same without a picture: most meshes have none, and skipping the texture read halves the
-// cost of their pixels.
-const char* kPlainMeshFragment = R"(
+const char* kMeshFragmentHead = R"(
 precision mediump float;
 in vec2 v_uv;
-in vec4 v_color;
+in vec3 v_shade;
+in vec3 v_sun;
+in vec4 v_extra;
+in highp vec3 v_shadow;
 out vec4 o_color;
-void main() { o_color = v_color; }
 )";
+
+const char* kMeshFragmentMain = R"(
+uniform sampler2D u_texture;
+void main() {
+    // pictures are uploaded top row first; mesh uv (0, 0) is the picture's bottom-left
+    vec4 picture = mix(vec4(1.0), texture(u_texture, vec2(v_uv.x, 1.0 - v_uv.y)), v_extra.y);
+    vec3 c = (v_shade + v_sun * sunlight(v_shadow)) * picture.rgb;
+    o_color = vec4(mix(c, u_haze, v_extra.z), v_extra.x * picture.a);
+}
+)";
+
+// The same without a picture: most meshes have none, and skipping the texture read spares the
+// cost of their pixels.
+const char* kPlainMeshFragmentMain = R"(
+void main() {
+    vec3 c = v_shade + v_sun * sunlight(v_shadow);
+    o_color = vec4(mix(c, u_haze, v_extra.z), v_extra.x);
+}
+)";
+
+// The shadow map: depth only, from the sun.
+const char* kDepthVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+uniform mat4 u_view_projection;
+void main() { gl_Position = u_view_projection * (mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0)); }
+)";
+
+const char* kDepthFragment = R"(
+precision mediump float;
+out vec4 o_color;
+void main() { o_color = vec4(1.0); }
+)";
+
+// The sky behind everything: one triangle over the screen at the far plane, its colour from how
+// high each pixel's view direction points.
+const char* kSkyVertex = R"(
+precision highp float;
+uniform mat4 u_inverse_view_projection;
+out vec3 v_direction;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 far = u_inverse_view_projection * vec4(corner, 1.0, 1.0);
+    vec4 near = u_inverse_view_projection * vec4(corner, -1.0, 1.0);
+    v_direction = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+precision mediump float;
+in highp vec3 v_direction;
+uniform vec3 u_sky_top;
+uniform vec3 u_sky_horizon;
+out vec4 o_color;
+void main() {
+    float up = clamp(normalize(v_direction).y * 1.6, 0.0, 1.0);
+    o_color = vec4(mix(u_sky_horizon, u_sky_top, sqrt(up)), 1.0);
+}
+)";
+
+std::string mesh_fragment(bool picture) {
+    return std::string(kMeshFragmentHead) + kShadowLookup + (picture ? kMeshFragmentMain : kPlainMeshFragmentMain);
+}
 
 const char* kRibbonVertex = R"(
 precision highp float;
@@ -126,6 +215,12 @@ void main() {
 
 const std::string kMainTexture = "_MainTex";
 
+// The sun's shadow map, texels a side: about 4 cm of ground each over the battle's field.
+constexpr GLsizei kShadowSize = 2048;
+
+// Where nothing lights the scene but its directional light (a scene without an Environment).
+constexpr float kPlainAmbient = 0.42f;
+
 // Materials and renderer colours at or above this draw as opaque.
 constexpr float kOpaque = 0.999f;
 
@@ -133,16 +228,21 @@ void set_matrix(GLint location, const glm::mat4& matrix) { glUniformMatrix4fv(lo
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(TextureCache& textures)
+SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
     : textures_(textures),
-      mesh_shader_("mesh", kMeshVertex, kMeshFragment),
-      plain_mesh_shader_("plain mesh", kMeshVertex, kPlainMeshFragment),
+      warnings_(warnings),
+      mesh_shader_("mesh", kMeshVertex, mesh_fragment(true).c_str()),
+      plain_mesh_shader_("plain mesh", kMeshVertex, mesh_fragment(false).c_str()),
       ribbon_shader_("line strip", kRibbonVertex, kRibbonFragment),
-      sprite_shader_("particle", kSpriteVertex, kSpriteFragment) {
+      sprite_shader_("particle", kSpriteVertex, kSpriteFragment),
+      depth_shader_("shadow", kDepthVertex, kDepthFragment),
+      sky_shader_("sky", kSkyVertex, kSkyFragment) {
     glGenBuffers(1, &instance_buffer_);
+    meshes_.resize(static_cast<std::size_t>(Primitive::count) * kDetails);
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
         MeshData data = build_primitive(static_cast<Primitive>(i / kDetails), static_cast<Detail>(i % kDetails));
         Mesh& mesh = meshes_[i];
+        mesh.radius = 0.8660254f;  // every primitive fits the unit cube
         glGenVertexArrays(1, &mesh.vao);
         glBindVertexArray(mesh.vao);
         mesh.vertices = upload_buffer(GL_ARRAY_BUFFER, data.vertices.data(), data.vertices.size() * sizeof(MeshVertex));
@@ -180,8 +280,32 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
     glVertexAttribDivisor(4, 1);
     glBindVertexArray(0);
 
-    mesh_shader_.use();
-    glUniform1i(mesh_shader_.uniform("u_texture"), 0);
+    glGenVertexArrays(1, &sky_vao_);
+
+    // the sun's depth, compared in the look-up (a linear filter blends four comparisons)
+    glGenTextures(1, &shadow_texture_);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadow_framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    for (const ShaderProgram* program : {&mesh_shader_, &plain_mesh_shader_}) {
+        program->use();
+        glUniform1i(program->uniform("u_texture"), 0);
+        glUniform1i(program->uniform("u_shadow_map"), 1);
+    }
     ribbon_shader_.use();
     glUniform1i(ribbon_shader_.uniform("u_texture"), 0);
 }
@@ -199,18 +323,68 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &sprite_vao_);
     glDeleteBuffers(1, &sprite_corners_);
     glDeleteBuffers(1, &sprite_buffer_);
+    glDeleteVertexArrays(1, &sky_vao_);
+    glDeleteFramebuffers(1, &shadow_framebuffer_);
+    glDeleteTextures(1, &shadow_texture_);
 }
 
-const SceneRenderer::Mesh& SceneRenderer::mesh_of(Primitive primitive, Detail detail) const {
-    return meshes_[static_cast<std::size_t>(primitive) * kDetails + static_cast<std::size_t>(detail)];
+void SceneRenderer::use_assets_of(World& world) {
+    const std::filesystem::path& resources = world.asset_resources().root();
+    if (resources.native() == resources_.native()) return;
+    // another assets folder: its models are other files under the same names
+    resources_ = resources;
+    assets_ = resources.parent_path();
+    const std::size_t primitives = static_cast<std::size_t>(Primitive::count) * kDetails;
+    for (std::size_t i = primitives; i < meshes_.size(); ++i) {
+        glDeleteVertexArrays(1, &meshes_[i].vao);
+        glDeleteBuffers(1, &meshes_[i].vertices);
+        glDeleteBuffers(1, &meshes_[i].indices);
+    }
+    meshes_.resize(primitives);
+    models_by_name_.clear();
+    batches_.clear();
 }
 
-SceneRenderer::Batch& SceneRenderer::batch_for(Primitive mesh, Detail detail, GLuint texture, bool transparent, bool mirrored) {
+std::uint32_t SceneRenderer::model_mesh(const std::string& name) {
+    if (auto found = models_by_name_.find(name); found != models_by_name_.end()) return found->second;
+    const std::filesystem::path file = model_file(assets_, name);
+    ModelLoad load;
+    if (file.empty()) load.error = "model \"" + name + "\": not a path inside assets/models";
+    else load = load_model(file);
+    if (!load.ok()) {
+        warnings_ << "warning: " << load.error << "; drawn as a box\n";
+        return models_by_name_[name] = kNoModel;
+    }
+    Mesh mesh;
+    glGenVertexArrays(1, &mesh.vao);
+    glBindVertexArray(mesh.vao);
+    mesh.vertices = upload_buffer(GL_ARRAY_BUFFER, load.data.vertices.data(), load.data.vertices.size() * sizeof(ModelVertex));
+    mesh.indices = upload_buffer(GL_ELEMENT_ARRAY_BUFFER, load.data.indices.data(), load.data.indices.size() * sizeof(std::uint32_t));
+    mesh.index_count = static_cast<GLsizei>(load.data.indices.size());
+    mesh.index_type = GL_UNSIGNED_INT;
+    mesh.centre = load.data.centre;
+    mesh.radius = load.data.radius;
+    float_attribute(0, 3, sizeof(ModelVertex), offsetof(ModelVertex, position));
+    float_attribute(1, 3, sizeof(ModelVertex), offsetof(ModelVertex, normal));
+    float_attribute(2, 2, sizeof(ModelVertex), offsetof(ModelVertex, uv));
+    float_attribute(12, 4, sizeof(ModelVertex), offsetof(ModelVertex, color));
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    for (GLuint location = 3; location <= 11; ++location) glVertexAttribDivisor(location, 1);
+    glBindVertexArray(0);
+    const auto index = static_cast<std::uint32_t>(meshes_.size());
+    meshes_.push_back(mesh);
+    return models_by_name_[name] = index;
+}
+
+std::uint32_t SceneRenderer::primitive_mesh(Primitive primitive, Detail detail) {
+    return static_cast<std::uint32_t>(static_cast<std::size_t>(primitive) * kDetails + static_cast<std::size_t>(detail));
+}
+
+SceneRenderer::Batch& SceneRenderer::batch_for(std::uint32_t mesh, GLuint texture, bool transparent, bool mirrored) {
     for (Batch& batch : batches_)
-        if (batch.mesh == mesh && batch.detail == detail && batch.texture == texture && batch.transparent == transparent &&
-            batch.mirrored == mirrored)
+        if (batch.mesh == mesh && batch.texture == texture && batch.transparent == transparent && batch.mirrored == mirrored)
             return batch;
-    return batches_.emplace_back(Batch{mesh, detail, texture, transparent, mirrored, {}, {}, 0});
+    return batches_.emplace_back(Batch{mesh, texture, transparent, mirrored, {}, {}, 0});
 }
 
 bool SceneRenderer::outside_view(vec3 centre, float radius) const {
@@ -233,13 +407,19 @@ void SceneRenderer::add_mesh(const Object& object, const Renderer& renderer) {
     vec4 color = renderer.color * (material ? material->color : vec4(1));
     GLuint texture = material && material->texture ? textures_.texture_of(*material->texture) : textures_.white();
     bool transparent = color.w < kOpaque || (material && material->transparent);
-    Primitive mesh = primitive_named(renderer.mesh).value_or(Primitive::box);
+    const std::uint32_t model = renderer.model.empty() ? kNoModel : model_mesh(renderer.model);
+    Primitive primitive = primitive_named(renderer.mesh).value_or(Primitive::box);
 
     const vec3 position = object.position(), scale = object.lossy_scale();
-    // every mesh fits the unit cube, so half the scaled cube's diagonal holds it whatever its turn
-    const float reach = 0.5f * glm::length(scale);
-    if (outside_view(position, reach)) return;
     const glm::mat3 rotation = glm::mat3_cast(object.rotation());
+    if (model != kNoModel) {
+        const Mesh& mesh = meshes_[model];
+        const vec3 size = glm::abs(scale);
+        if (outside_view(position + rotation * (scale * mesh.centre), mesh.radius * std::max({size.x, size.y, size.z}))) return;
+    } else if (outside_view(position, 0.5f * glm::length(scale))) {
+        // every primitive fits the unit cube, so half the scaled cube's diagonal holds it whatever its turn
+        return;
+    }
     Instance instance;
     instance.model = glm::mat4(vec4(rotation[0] * scale.x, 0), vec4(rotation[1] * scale.y, 0), vec4(rotation[2] * scale.z, 0),
                                vec4(position, 1));
@@ -257,11 +437,14 @@ void SceneRenderer::add_mesh(const Object& object, const Renderer& renderer) {
         TextureTransform transform = renderer.texture_transform(kMainTexture);
         instance.uv = vec4(transform.scale, transform.offset);
     }
-    const vec3 size = glm::abs(scale);
-    const bool round = mesh == Primitive::cylinder || mesh == Primitive::cone || mesh == Primitive::sphere;
-    const Detail detail = round ? detail_for(position, std::max({size.x, size.y, size.z})) : Detail::full;
+    std::uint32_t mesh = model;
+    if (mesh == kNoModel) {
+        const vec3 size = glm::abs(scale);
+        const bool round = primitive == Primitive::cylinder || primitive == Primitive::cone || primitive == Primitive::sphere;
+        mesh = primitive_mesh(primitive, round ? detail_for(position, std::max({size.x, size.y, size.z})) : Detail::full);
+    }
     const bool mirrored = scale.x * scale.y * scale.z < 0;
-    Batch& batch = batch_for(mesh, detail, texture, transparent, mirrored);
+    Batch& batch = batch_for(mesh, texture, transparent, mirrored);
     batch.order.emplace_back(glm::dot(position - eye_, view_forward_), static_cast<std::uint32_t>(batch.instances.size()));
     batch.instances.push_back(instance);
 }
@@ -327,6 +510,8 @@ void SceneRenderer::collect(const Object& object, vec3 eye) {
             add_particles(*effect, game_delta_);
         } else if (auto* light = dynamic_cast<const Light*>(c)) {
             if (!light_ && light->directional) light_ = light;
+        } else if (auto* environment = dynamic_cast<const Environment*>(c)) {
+            if (!environment_) environment_ = environment;
         }
     }
     for (const Object* child : object.children()) collect(*child, eye);
@@ -347,7 +532,7 @@ void SceneRenderer::draw_batches(bool transparent, FrameStats& stats) {
     GLuint current = 0;
     for (const Batch& batch : batches_) {
         if (batch.transparent != transparent || batch.instances.empty()) continue;
-        const Mesh& mesh = mesh_of(batch.mesh, batch.detail);
+        const Mesh& mesh = meshes_[batch.mesh];
         const ShaderProgram& program = batch.texture == textures_.white() ? plain_mesh_shader_ : mesh_shader_;
         if (program.id() != current) {
             program.use();
@@ -358,7 +543,7 @@ void SceneRenderer::draw_batches(bool transparent, FrameStats& stats) {
         glBindVertexArray(mesh.vao);
         point_instances_at(batch.first);
         glBindTexture(GL_TEXTURE_2D, batch.texture);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, mesh.index_type, nullptr,
                                 static_cast<GLsizei>(batch.instances.size()));
         ++stats.draw_calls;
         stats.triangles += static_cast<std::size_t>(mesh.index_count / 3) * batch.instances.size();
@@ -399,12 +584,87 @@ void SceneRenderer::draw_particles(const glm::mat4& view, FrameStats& stats) {
     stats.triangles += sprites_.size();
 }
 
+void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_light) {
+    // the map covers a square round the point of the ground the camera looks at
+    vec3 focus = eye_ + view_forward_ * 20.0f;
+    if (view_forward_.y < -0.05f) focus = eye_ + view_forward_ * (-eye_.y / view_forward_.y);
+    const float reach = std::max(environment.shadow_distance, 1.0f);
+    // the sun's own axes (left-handed, as a camera's): it looks along -to_light
+    const vec3 forward = -to_light;
+    const vec3 side = std::abs(forward.y) > 0.99f ? vec3(1, 0, 0) : glm::normalize(glm::cross(vec3(0, 1, 0), forward));
+    const vec3 up = glm::cross(forward, side);
+    // the square moves in whole texels, so the shadows' edges stand still while the camera moves
+    const float texel = 2.0f * reach / static_cast<float>(kShadowSize);
+    vec3 across(glm::dot(focus, side), glm::dot(focus, up), glm::dot(focus, forward));
+    across.x = std::floor(across.x / texel) * texel;
+    across.y = std::floor(across.y / texel) * texel;
+    const float depth = 3.0f * reach;
+    glm::mat4 view(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        view[i][0] = side[i];
+        view[i][1] = up[i];
+        view[i][2] = forward[i];
+    }
+    view[3][0] = -across.x;
+    view[3][1] = -across.y;
+    view[3][2] = -(across.z - depth * 0.5f);
+    const glm::mat4 projection = glm::orthoLH_NO(-reach, reach, -reach, reach, 0.0f, depth);
+    const glm::mat4 light_view_projection = projection * view;
+    const glm::mat4 to_texture = glm::translate(glm::mat4(1.0f), vec3(0.5f)) * glm::scale(glm::mat4(1.0f), vec3(0.5f));
+    light_matrix_ = to_texture * light_view_projection;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // the faces turned from the sun go into the map, so the lit faces do not shade themselves; the
+    // ground, one-sided and facing the sun, casts nothing and only receives
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth_shader_.use();
+    set_matrix(depth_shader_.uniform("u_view_projection"), light_view_projection);
+    for (const Batch& batch : batches_) {
+        if (batch.transparent || batch.instances.empty()) continue;
+        const Mesh& mesh = meshes_[batch.mesh];
+        glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+        glBindVertexArray(mesh.vao);
+        point_instances_at(batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, mesh.index_type, nullptr, static_cast<GLsizei>(batch.instances.size()));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+}
+
+void SceneRenderer::draw_sky(const Environment& environment) {
+    // after the opaque meshes, at the far plane: only what nothing covers is filled
+    sky_shader_.use();
+    const glm::mat4 inverse = glm::inverse(view_projection_);
+    set_matrix(sky_shader_.uniform("u_inverse_view_projection"), inverse);
+    glUniform3fv(sky_shader_.uniform("u_sky_top"), 1, &environment.sky_top[0]);
+    glUniform3fv(sky_shader_.uniform("u_sky_horizon"), 1, &environment.sky_horizon[0]);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(sky_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
 void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     const Camera* camera = world.current_camera();
-    const vec4 background = camera ? camera->background : vec4(0, 0, 0, 1);
-    glClearColor(background.x, background.y, background.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    use_assets_of(world);
+    // the scene's Environment is looked for before the clear: its horizon is the clear colour
+    environment_ = nullptr;
+    light_ = nullptr;
+    vec4 background = camera ? camera->background : vec4(0, 0, 0, 1);
     if (!camera) {
+        glClearColor(background.x, background.y, background.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         particles_.finish_frame();
         return;
     }
@@ -429,7 +689,6 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     ribbon_indices_cpu_.clear();
     ribbon_runs_.clear();
     sprites_.clear();
-    light_ = nullptr;
     game_delta_ = world.time().delta();
     for (const Object* root : world.roots()) collect(*root, eye_);
     particles_.finish_frame();
@@ -455,21 +714,50 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
         light_color = vec3(light_->color) * light_->intensity;
     }
 
+    // the sun's shadow map first, into its own framebuffer; then back to the one we were given
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    const bool shadows = environment_ && environment_->shadows && to_light.y > 0.05f;
+    if (shadows) {
+        draw_shadow_map(*environment_, to_light);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, static_cast<GLsizei>(screen_size.x), static_cast<GLsizei>(screen_size.y));
+    }
+    if (environment_) background = environment_->sky_horizon;
+    glClearColor(background.x, background.y, background.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     glActiveTexture(GL_TEXTURE0);
-    const vec3 ambient(0.42f);
+    const vec3 sky_ambient = environment_ ? vec3(environment_->sky_ambient) : vec3(kPlainAmbient);
+    const vec3 ground_ambient = environment_ ? vec3(environment_->ground_ambient) : vec3(kPlainAmbient);
+    const vec3 haze = environment_ ? vec3(environment_->sky_horizon) : vec3(0);
+    const float fog_span = environment_ ? environment_->fog_end - environment_->fog_start : 0.0f;
+    const vec2 fog = fog_span > 0 ? vec2(environment_->fog_start, 1.0f / fog_span) : vec2(0, 0);
+    const float shadow_strength = shadows ? 1.0f : 0.0f;
     for (const ShaderProgram* program : {&mesh_shader_, &plain_mesh_shader_}) {
         program->use();
         set_matrix(program->uniform("u_view_projection"), view_projection_);
+        set_matrix(program->uniform("u_light_matrix"), light_matrix_);
         glUniform3fv(program->uniform("u_to_light"), 1, &to_light[0]);
         glUniform3fv(program->uniform("u_light_color"), 1, &light_color[0]);
-        glUniform3fv(program->uniform("u_ambient"), 1, &ambient[0]);
+        glUniform3fv(program->uniform("u_sky_ambient"), 1, &sky_ambient[0]);
+        glUniform3fv(program->uniform("u_ground_ambient"), 1, &ground_ambient[0]);
+        glUniform3fv(program->uniform("u_eye"), 1, &eye_[0]);
+        glUniform2fv(program->uniform("u_fog"), 1, &fog[0]);
+        glUniform3fv(program->uniform("u_haze"), 1, &haze[0]);
+        glUniform1f(program->uniform("u_shadow_strength"), shadow_strength);
     }
+    // a primitive has no colour of its own: the colour attribute stays white for it
+    glVertexAttrib4f(12, 1, 1, 1, 1);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     draw_batches(false, stats);
+    if (environment_) draw_sky(*environment_);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

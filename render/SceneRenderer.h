@@ -1,12 +1,19 @@
 #pragma once
 // Draws the 3D part of the scene through its current camera: every shown object with a Renderer
-// (instanced, one draw per mesh, picture and blending, however many enemies walk the road), the
-// line strips as camera-facing ribbons and the particle effects as billboards, lit by the scene's
-// directional light. A software rasteriser pays for every triangle, so meshes outside the view are
-// left out, back faces are culled and round meshes a few pixels across are drawn with fewer facets.
+// (instanced, one draw per mesh or model, picture and blending, however many enemies walk the
+// road), the line strips as camera-facing ribbons and the particle effects as billboards, lit by the
+// scene's directional light. With an Environment in the scene the sun casts shadows (one shadow
+// map round what the camera looks at), the sky and the ground light the shade, far things fade into
+// the horizon's haze and the sky's gradient fills what nothing covers. A software rasteriser pays
+// for every triangle, so meshes outside the view are left out, back faces are culled and round
+// meshes a few pixels across are drawn with fewer facets.
 #include "render/Gl.h"
 
 #include <array>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,7 +28,9 @@ namespace sg::render {
 
 class SceneRenderer {
 public:
-    explicit SceneRenderer(TextureCache& textures);
+    // Models are read from `assets`/models on first use; one that does not load is drawn as a box,
+    // with one warning.
+    SceneRenderer(TextureCache& textures, std::ostream& warnings);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -39,8 +48,7 @@ private:
         vec4 uv;  // scale xy, offset zw
     };
     struct Batch {
-        Primitive mesh;
-        Detail detail;
+        std::uint32_t mesh;  // in meshes_: the primitives at each detail first, then the models
         GLuint texture;
         bool transparent;
         bool mirrored;  // a negative scale turns the winding, and so which faces are the front
@@ -51,6 +59,9 @@ private:
     struct Mesh {
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei index_count = 0;
+        GLenum index_type = GL_UNSIGNED_SHORT;
+        vec3 centre{0};   // of the sphere that holds it, in its own space
+        float radius = 0;
     };
     struct RibbonVertex {
         vec3 position;
@@ -68,21 +79,33 @@ private:
 
     void collect(const Object& object, vec3 eye);
     void add_mesh(const Object& object, const Renderer& renderer);
+    void use_assets_of(World& world);
+    std::uint32_t model_mesh(const std::string& name);  // kNoModel when it does not load
     void add_ribbon(const LineStrip& strip, vec3 eye);
     void add_particles(const ParticleEffect& effect, float delta);
-    Batch& batch_for(Primitive mesh, Detail detail, GLuint texture, bool transparent, bool mirrored);
+    Batch& batch_for(std::uint32_t mesh, GLuint texture, bool transparent, bool mirrored);
     bool outside_view(vec3 centre, float radius) const;
     Detail detail_for(vec3 centre, float size) const;
-    const Mesh& mesh_of(Primitive primitive, Detail detail) const;
+    static std::uint32_t primitive_mesh(Primitive primitive, Detail detail);
     void draw_batches(bool transparent, FrameStats& stats);
+    void draw_shadow_map(const Environment& environment, vec3 to_light);
+    void draw_sky(const Environment& environment);
     void draw_ribbons(FrameStats& stats);
     void draw_particles(const glm::mat4& view, FrameStats& stats);
     void point_instances_at(std::size_t first);
 
     TextureCache& textures_;
-    ShaderProgram mesh_shader_, plain_mesh_shader_, ribbon_shader_, sprite_shader_;
+    std::ostream& warnings_;
+    std::filesystem::path resources_;  // the resources folder of the world last drawn
+    std::filesystem::path assets_;     // and the assets folder round it
+    ShaderProgram mesh_shader_, plain_mesh_shader_, ribbon_shader_, sprite_shader_, depth_shader_, sky_shader_;
     static constexpr std::size_t kDetails = static_cast<std::size_t>(Detail::count);
-    std::array<Mesh, static_cast<std::size_t>(Primitive::count) * kDetails> meshes_{};
+    static constexpr std::uint32_t kNoModel = 0xffffffffu;
+    std::vector<Mesh> meshes_;
+    std::unordered_map<std::string, std::uint32_t> models_by_name_;
+    GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
+    glm::mat4 light_matrix_{1};  // world to shadow-map coordinates (0 to 1 in x, y and depth)
+    GLuint sky_vao_ = 0;
     GLuint instance_buffer_ = 0;
     std::size_t instance_capacity_ = 0;
     GLuint ribbon_vao_ = 0, ribbon_vertices_ = 0, ribbon_indices_ = 0;
@@ -99,6 +122,7 @@ private:
     std::vector<Sprite> sprites_;
     ParticleSimulation particles_;
     const Light* light_ = nullptr;
+    const Environment* environment_ = nullptr;
     float game_delta_ = 0;
     glm::mat4 view_projection_{1};
     vec3 eye_{0};

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs, only those that are missing (as root or via sudo).
-# Usage: scripts/deps.sh build|test
+# Usage: scripts/deps.sh build|test|models (models: what scripts/make-models.sh needs, not the build)
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev
   # the desktop front end: window, GL loader, sound; pictures and labels (stb), the labels' font
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  # the models (glTF binaries) through tinygltf
+  libtinygltf-dev
   # GL at run time (installs leave recommends out, so the Mesa drivers are named): GLX for a window
   # on X, EGL for Wayland and for SDL's offscreen driver, llvmpipe where there is no GPU
   libgl1 libglx-mesa0 libegl1 libegl-mesa0 libgl1-mesa-dri)
@@ -13,7 +15,9 @@ case "${1:-build}" in
   build) ;;
   # the fuzz targets: clang with its libFuzzer and sanitizer runtimes
   test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3 clang libclang-rt-14-dev) ;;
-  *) echo "scripts/deps.sh: unknown step \"$1\" (build or test)" >&2; exit 2 ;;
+  # Blender, headless, draws the models; its glTF exporter needs numpy
+  models) packages=(blender python3-numpy) ;;
+  *) echo "scripts/deps.sh: unknown step \"$1\" (build, test or models)" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -68,6 +68,7 @@ void describe_drawable(Fields<T>& f) {
 void Renderer::describe(Fields<Renderer>& f) {
     describe_drawable(f);
     f.field("mesh", &Renderer::mesh);
+    f.field("model", &Renderer::model);
     f.field("color", &Renderer::color);
 }
 
@@ -115,5 +116,18 @@ void Light::describe(Fields<Light>& f) {
 }
 
 SG_COMPONENT(Light)
+
+void Environment::describe(Fields<Environment>& f) {
+    f.field("sky_top", &Environment::sky_top);
+    f.field("sky_horizon", &Environment::sky_horizon);
+    f.field("sky_ambient", &Environment::sky_ambient);
+    f.field("ground_ambient", &Environment::ground_ambient);
+    f.field("fog_start", &Environment::fog_start);
+    f.field("fog_end", &Environment::fog_end);
+    f.field("shadow_distance", &Environment::shadow_distance);
+    f.field("shadows", &Environment::shadows);
+}
+
+SG_COMPONENT(Environment)
 
 }  // namespace sg

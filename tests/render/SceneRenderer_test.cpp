@@ -105,5 +105,33 @@ TEST_F(Drawn, ARoundMeshAFewPixelsAcrossIsCutMoreCoarselyThanOneNearby) {
     EXPECT_LT(far, middle);
 }
 
+TEST_F(Drawn, AModelThatDoesNotLoadIsABoxWithOneWarningNamingItsFile) {
+    load(vec3(0), vec3(0), R"({"name": "Lost", "position": [0, 0, 4],
+        "components": [{"Renderer": {"model": "towers/missing", "color": [1, 1, 1, 1]}}]})");
+    draw();
+    EXPECT_FALSE(middle_is_background());
+    draw();
+    const std::string said = warnings.str();
+    EXPECT_NE(said.find("models/towers/missing.glb"), std::string::npos) << said;
+    EXPECT_EQ(said.find("warning"), said.rfind("warning")) << "one warning, not one a frame: " << said;
+}
+
+TEST_F(Drawn, AModelIsDrawnInItsOwnColoursFromTheWorldsAssets) {
+    sg::testing::TestWorld real(std::filesystem::path(SPIREGUARD_ASSET_DIR) / "resources");
+    real.world->set_screen_size(vec2(kWidth, kHeight));
+    real.load(R"({"objects": [
+        {"name": "Camera", "position": [0, 1, -3], "components": [{"Camera": {"field_of_view": 60, "background": [0, 0, 0, 1]}}]},
+        {"name": "Coin", "position": [0, 1, 0], "scale": [2, 2, 2], "components": [{"Renderer": {"model": "props/coin"}}]}]})");
+    real.step();
+    target.bind();
+    const FrameStats stats = renderer.render(*real.world, vec2(kWidth, kHeight), std::nullopt);
+    picture = target.read_rgb();
+    EXPECT_EQ(stats.mesh_instances, 1u);
+    EXPECT_GT(stats.triangles, 12u) << "more than a box";
+    const unsigned char* p = &picture[(static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3];
+    EXPECT_GT(p[0], p[2] + 40) << "the coin's gold, not white or the background";
+    EXPECT_EQ(warnings.str(), "");
+}
+
 }  // namespace
 }  // namespace sg::render

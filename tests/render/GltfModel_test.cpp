@@ -1,0 +1,151 @@
+// Reading the game's models: every committed model loads as whole triangles in the game's axes, and
+// a file that is missing or broken in any of the ways a glTF binary can be is an error that names
+// the file, never a crash or a read past the data.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "render/GltfModel.h"
+
+namespace sg::render {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = SPIREGUARD_ASSET_DIR;
+
+// A glTF binary: the 12-byte header, the JSON chunk (padded with spaces), the buffer chunk.
+std::string glb(const std::string& json, const std::vector<unsigned char>& buffer) {
+    std::string text = json;
+    while (text.size() % 4) text += ' ';
+    std::vector<unsigned char> bin = buffer;
+    while (bin.size() % 4) bin.push_back(0);
+    std::string out;
+    auto u32 = [&out](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto total = static_cast<std::uint32_t>(12 + 8 + text.size() + (bin.empty() ? 0 : 8 + bin.size()));
+    out += "glTF";
+    u32(2);
+    u32(total);
+    u32(static_cast<std::uint32_t>(text.size()));
+    out += "JSON";
+    out += text;
+    if (!bin.empty()) {
+        u32(static_cast<std::uint32_t>(bin.size()));
+        out += std::string("BIN\0", 4);
+        out.append(reinterpret_cast<const char*>(bin.data()), bin.size());
+    }
+    return out;
+}
+
+// One triangle, (0,0,0) (1,0,0) (0,0,1), its positions as floats and its indices as shorts.
+std::vector<unsigned char> triangle_buffer() {
+    const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const std::uint16_t indices[3] = {0, 1, 2};
+    std::vector<unsigned char> out(sizeof positions + sizeof indices);
+    std::memcpy(out.data(), positions, sizeof positions);
+    std::memcpy(out.data() + sizeof positions, indices, sizeof indices);
+    return out;
+}
+
+// The triangle's file with parts of its JSON replaced, to break one thing at a time.
+std::string triangle_json(const std::string& position_count = "3", const std::string& index_view = "1",
+                          const std::string& mode = "4", const std::string& index_count = "3") {
+    return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "mode": )" + mode + R"(}]}],
+        "buffers": [{"byteLength": 44}],
+        "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 6}],
+        "accessors": [
+            {"bufferView": 0, "componentType": 5126, "count": )" + position_count + R"(, "type": "VEC3", "min": [0, 0, 0], "max": [1, 0, 1]},
+            {"bufferView": )" + index_view + R"(, "componentType": 5123, "count": )" + index_count + R"(, "type": "SCALAR"}]})";
+}
+
+struct GltfModelFiles : ::testing::Test {
+    fs::path folder = fs::temp_directory_path() / ("spireguard-models-" + std::to_string(::getpid()));
+    GltfModelFiles() { fs::create_directories(folder); }
+    ~GltfModelFiles() override { fs::remove_all(folder); }
+    fs::path write(const std::string& name, const std::string& bytes) {
+        const fs::path file = folder / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+};
+
+TEST_F(GltfModelFiles, ATriangleComesInWithZTurnedToTheGamesAxesAndItsFrontKept) {
+    const ModelLoad load = load_model(write("one.glb", glb(triangle_json(), triangle_buffer())));
+    ASSERT_TRUE(load.ok()) << load.error;
+    ASSERT_EQ(load.data.vertices.size(), 3u);
+    EXPECT_EQ(load.data.vertices[2].position, vec3(0, 0, -1));  // glTF's +z is the game's -z
+    EXPECT_EQ(load.data.vertices[0].color, vec4(1));             // white where the file has no colours
+    // the winding turns with the mirror, so the front faces the same way in the game
+    EXPECT_EQ(load.data.indices, (std::vector<std::uint32_t>{0, 2, 1}));
+    EXPECT_GT(load.data.radius, 0.5f);
+}
+
+TEST_F(GltfModelFiles, AMissingOrBrokenFileIsAnErrorNamingIt) {
+    struct Case {
+        const char* what;
+        std::string bytes;  // empty: no file at all
+        const char* says;
+    };
+    std::vector<unsigned char> short_buffer = triangle_buffer();
+    short_buffer.resize(20);
+    const std::vector<Case> cases = {
+        {"no file", "", "no such model file"},
+        {"not a glTF binary", "hello, this is text", "not a readable glTF binary"},
+        {"cut short", glb(triangle_json(), triangle_buffer()).substr(0, 40), "not a readable glTF binary"},
+        {"positions past the buffer", glb(triangle_json("300"), triangle_buffer()), ""},
+        {"indices with no view", glb(triangle_json("3", "7"), triangle_buffer()), ""},
+        {"lines, not triangles", glb(triangle_json("3", "1", "1"), triangle_buffer()), "not triangles"},
+        {"an index naming no vertex", glb(triangle_json("2"), triangle_buffer()), ""},
+        {"half a triangle", glb(triangle_json("3", "1", "4", "2"), triangle_buffer()), "whole triangles"},
+        {"a buffer shorter than it says", glb(triangle_json(), short_buffer), ""},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = folder / "broken.glb";
+        fs::remove(file);
+        if (!c.bytes.empty()) write("broken.glb", c.bytes);
+        const ModelLoad load = load_model(file);
+        EXPECT_FALSE(load.ok()) << c.what;
+        EXPECT_NE(load.error.find(file.string()), std::string::npos) << c.what << ": " << load.error;
+        EXPECT_NE(load.error.find(c.says), std::string::npos) << c.what << ": " << load.error;
+        EXPECT_TRUE(load.data.vertices.empty() && load.data.indices.empty()) << c.what;
+    }
+}
+
+TEST(GltfModelNames, ANameStaysInsideTheModelsFolder) {
+    EXPECT_EQ(model_file("/a", "towers/normal_top"), fs::path("/a/models/towers/normal_top.glb"));
+    for (const char* name : {"", "/etc/passwd", "../secret", "towers/../../x", "towers//top", "a\\b", "./x"})
+        EXPECT_TRUE(model_file("/a", name).empty()) << name;
+}
+
+// Every model the scene scripts name is committed, loads, and stands on its own ground: the enemies
+// and towers rise from y = 0 rather than hang under it.
+TEST(GltfModelAssets, EveryCommittedModelLoadsAsTriangles) {
+    std::size_t seen = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets / "models")) {
+        if (entry.path().extension() != ".glb") continue;
+        ++seen;
+        const ModelLoad load = load_model(entry.path());
+        ASSERT_TRUE(load.ok()) << load.error;
+        EXPECT_EQ(load.data.indices.size() % 3, 0u) << entry.path();
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("enemy_", 0) == 0 || name.find("_base_") != std::string::npos) {
+            float lowest = 1e9f;
+            for (const ModelVertex& v : load.data.vertices) lowest = std::min(lowest, v.position.y);
+            EXPECT_NEAR(lowest, 0.0f, 0.15f) << entry.path();
+        }
+    }
+    EXPECT_GT(seen, 0u);
+    for (int kind = 0; kind < 23; ++kind)
+        EXPECT_TRUE(fs::exists(kAssets / "models/enemies" / ("enemy_" + std::to_string(kind) + ".glb"))) << kind;
+}
+
+}  // namespace
+}  // namespace sg::render

@@ -1,0 +1,179 @@
+"""Shared helpers of the model scripts: low-poly parts with flat faces and one colour each, joined
+into one mesh per model and written as a glTF 2.0 binary with vertex colours (no textures).
+
+The scripts run inside Blender (Debian's `blender` package; its glTF exporter needs python3-numpy):
+
+    blender -b --factory-startup -P tools/models/towers.py
+
+Every size and position here is in the game's own axes: x to the right, y up, z forward (the way
+a tower's barrel and an enemy's face point). Blender's z is up and its y forward, so a point
+(x, y, z) goes to Blender as (x, z, y); the game's loader undoes the exporter's y-up turn and that
+swap, so what is forward here is forward in the game.
+
+Colours are written as float colours, which the exporter keeps as they are: the game draws them
+without a gamma step, so what is given here is what shows. A colour's alpha says how much of the
+material's picture shows on that face (1, the default, everywhere but where a part asks for 0): a
+crate shows its item's picture on its faces and none on its wooden frame.
+"""
+import math
+import os
+import random
+
+import bmesh
+import bpy
+from mathutils import Matrix, Vector
+
+OUT = os.environ.get("SPIREGUARD_MODELS_OUT") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "models")
+
+
+def _to_blender(v):
+    return Vector((v[0], v[2], v[1]))
+
+
+class Model:
+    """One model: parts added in the game's axes, then `save(name)` writes assets/models/NAME.glb."""
+
+    def __init__(self):
+        self.bm = bmesh.new()
+        self.color = self.bm.loops.layers.float_color.new("Col")
+        self.uv = self.bm.loops.layers.uv.new("UV")
+        self.has_pictures = False
+
+    def _paint(self, verts, color):
+        faces = {f for v in verts for f in v.link_faces}
+        rgba = tuple(color) + (1.0,) * (4 - len(color))
+        for f in faces:
+            f.smooth = False
+            for loop in f.loops:
+                loop[self.color] = rgba
+        return faces
+
+    def _place(self, verts, at, rotate, scale):
+        m = Matrix.Identity(4)
+        if scale is not None:
+            s = scale if isinstance(scale, (tuple, list)) else (scale, scale, scale)
+            m = Matrix.Diagonal(Vector((s[0], s[2], s[1], 1.0))) @ m
+        if rotate:
+            # degrees about the game's x, y and z, applied z, then x, then y as in the scene files; the
+            # game's axes are left-handed, Blender's right-handed, so each angle turns the other way
+            rx, ry, rz = rotate
+            m = Matrix.Rotation(math.radians(-rz), 4, "Y") @ m
+            m = Matrix.Rotation(math.radians(-rx), 4, "X") @ m
+            m = Matrix.Rotation(math.radians(-ry), 4, "Z") @ m
+        m = Matrix.Translation(_to_blender(at)) @ m
+        bmesh.ops.transform(self.bm, matrix=m, verts=verts)
+
+    def box(self, size, at=(0, 0, 0), color=(1, 1, 1), rotate=None):
+        """A box `size` (x, y, z) across, centred on `at`."""
+        verts = bmesh.ops.create_cube(self.bm, size=1.0)["verts"]
+        self._paint(verts, color)
+        self._place(verts, at, rotate, size)
+        return verts
+
+    def picture_box(self, size, at=(0, 0, 0), color=(1, 1, 1)):
+        """A box with the whole picture on each of its faces."""
+        verts = bmesh.ops.create_cube(self.bm, size=1.0)["verts"]
+        faces = self._paint(verts, color)
+        for f in faces:
+            n = f.normal
+            # two axes across the face, in Blender's axes, for the picture's u and v
+            if abs(n.z) > 0.5:
+                u, v = (0, 1) if n.z > 0 else (0, 1)
+            elif abs(n.x) > 0.5:
+                u, v = 1, 2
+            else:
+                u, v = 0, 2
+            for loop in f.loops:
+                co = loop.vert.co
+                su = co[u] + 0.5
+                if (abs(n.x) > 0.5 and n.x < 0) or (abs(n.y) > 0.5 and n.y > 0):
+                    su = 1.0 - su
+                loop[self.uv].uv = (su, co[v] + 0.5)
+        self.has_pictures = True
+        self._place(verts, at, None, size)
+        return verts
+
+    def cylinder(self, radius, height, at=(0, 0, 0), color=(1, 1, 1), segments=8, top=None, rotate=None,
+                 scale=None):
+        """An upright prism of `segments` sides standing on `at` (its base), `top` the top radius
+        (a cone at 0, a frustum in between)."""
+        top = radius if top is None else top
+        verts = bmesh.ops.create_cone(self.bm, cap_ends=True, cap_tris=False, segments=segments, radius1=radius,
+                                      radius2=max(top, 0.0), depth=height)["verts"]
+        bmesh.ops.translate(self.bm, vec=Vector((0, 0, height / 2)), verts=verts)
+        if top <= 0.0:
+            bmesh.ops.remove_doubles(self.bm, verts=[v for v in verts if v.is_valid], dist=1e-5)
+            verts = [v for v in verts if v.is_valid]
+        self._paint(verts, color)
+        self._place(verts, at, rotate, scale)
+        return verts
+
+    def ball(self, radius, at=(0, 0, 0), color=(1, 1, 1), detail=1, scale=None, rough=0.0, seed=0):
+        """An icosphere; `rough` pushes its corners in and out for a stone's look."""
+        verts = bmesh.ops.create_icosphere(self.bm, subdivisions=detail, radius=radius)["verts"]
+        if rough:
+            rng = random.Random(seed)
+            for v in verts:
+                v.co *= 1.0 + rng.uniform(-rough, rough)
+        self._paint(verts, color)
+        self._place(verts, at, None, scale)
+        return verts
+
+    def wedge(self, size, at=(0, 0, 0), color=(1, 1, 1), rotate=None):
+        """A box whose top edge runs along z at the middle: a roof, an ear, a fin."""
+        verts = bmesh.ops.create_cube(self.bm, size=1.0)["verts"]
+        for v in verts:
+            if v.co.z > 0:
+                v.co.x = 0.0
+        bmesh.ops.remove_doubles(self.bm, verts=verts, dist=1e-5)
+        verts = [v for v in verts if v.is_valid]
+        self._paint(verts, color)
+        self._place(verts, at, rotate, size)
+        return verts
+
+    def triangle(self, points, color):
+        """One flat triangle through three points, its front seen with them running anticlockwise
+        from above (as the terrain's are given)."""
+        verts = [self.bm.verts.new(_to_blender(p)) for p in points]
+        # the swap of y and z mirrors, and so does going from the game's left-handed axes to
+        # Blender's right-handed ones: the two cancel, and the order stays as it is
+        face = self.bm.faces.new(verts)
+        self._paint(verts, color)
+        return face
+
+    def ring_of(self, count, radius, y, make):
+        """Calls make(x, z, angle_degrees) at `count` points round the y axis."""
+        for i in range(count):
+            a = 2 * math.pi * i / count
+            make(radius * math.sin(a), radius * math.cos(a), math.degrees(a))
+
+    def save(self, name):
+        mesh = bpy.data.meshes.new(name)
+        self.bm.normal_update()
+        self.bm.to_mesh(mesh)
+        self.bm.free()
+        # the float colours live on the face corners; the exporter reads the active colour attribute
+        mesh.color_attributes.active_color = mesh.color_attributes["Col"]
+        obj = bpy.data.objects.new(name.replace("/", "_"), mesh)
+        bpy.context.scene.collection.objects.link(obj)
+        for other in bpy.context.scene.objects:
+            other.select_set(other == obj)
+        bpy.context.view_layer.objects.active = obj
+        path = os.path.join(OUT, name + ".glb")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", use_selection=True, export_colors=True,
+                                  export_materials="NONE", export_texcoords=self.has_pictures, export_normals=True,
+                                  export_apply=True, export_yup=True)
+        bpy.data.objects.remove(obj)
+        bpy.data.meshes.remove(mesh)
+        print("wrote", os.path.relpath(path))
+
+
+def start():
+    """An empty scene: nothing of Blender's default cube, camera or light goes into a model."""
+    bpy.ops.wm.read_factory_settings(use_empty=True)
+
+
+def shade(color, factor):
+    return tuple(min(1.0, c * factor) for c in color[:3])

@@ -1,0 +1,89 @@
+"""What falls and drops on the field: a dropped item's crate (its faces show the item's picture, its
+wooden frame does not), the coin, and the three powers' falling copies: a flame
+ball, a rock and a thunder bolt. Each fits the unit cube the template scales (the crate is 0.45
+across and stands on y = 0, like its collider).
+
+    blender -b --factory-startup -P tools/models/props.py
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lowpoly  # noqa: E402
+
+WOOD = (0.55, 0.36, 0.18)
+WOOD_DARK = (0.38, 0.24, 0.12)
+GOLD = (1.0, 0.8, 0.18)
+GOLD_DARK = (0.8, 0.55, 0.1)
+
+
+def crate():
+    # 0.45 across, standing on y = 0 like the crate's collider: the item's picture on every face,
+    # inside a frame of laths that shows none of it
+    m = lowpoly.Model()
+    s, t = 0.45, 0.05  # the crate's side and the thickness of its laths
+    half = s / 2
+    frame = WOOD + (0.0,)
+    frame_dark = WOOD_DARK + (0.0,)
+    m.picture_box((s - 0.02, s - 0.02, s - 0.02), (0, s / 2, 0))
+    for y in (t / 2, s - t / 2):
+        for x in (-half + t / 2, half - t / 2):
+            m.box((t, t, s), (x, y, 0), frame)
+        for z in (-half + t / 2, half - t / 2):
+            m.box((s, t, t), (0, y, z), frame)
+    for x in (-half + t / 2, half - t / 2):
+        for z in (-half + t / 2, half - t / 2):
+            m.box((t * 1.1, s, t * 1.1), (x, s / 2, z), frame_dark)
+    return m
+
+
+def coin():
+    # an upright cylinder 1 across and 1 tall, as the template's squashed scale expects
+    m = lowpoly.Model()
+    m.cylinder(0.5, 1.0, (0, -0.5, 0), GOLD_DARK, segments=12)
+    m.cylinder(0.38, 1.3, (0, -0.65, 0), GOLD, segments=12)
+    m.box((0.16, 1.5, 0.5), (0, 0, 0), (1.0, 0.92, 0.5))  # the stamp on both faces
+    return m
+
+
+def flame_ball():
+    m = lowpoly.Model()
+    m.ball(0.42, (0, 0, 0), (1.0, 0.5, 0.1), detail=1, rough=0.12, seed=3)
+    m.ball(0.3, (0, 0.1, 0), (1.0, 0.85, 0.3), detail=1)
+    m.ring_of(6, 0.3, 0, lambda x, z, a: m.cylinder(0.12, 0.4, (x, 0.15, z), (1.0, 0.35, 0.05), segments=4, top=0))
+    m.cylinder(0.2, 0.55, (0, 0.25, 0), (1.0, 0.6, 0.1), segments=5, top=0)
+    return m
+
+
+def rock():
+    m = lowpoly.Model()
+    m.ball(0.48, (0, 0, 0), (0.5, 0.46, 0.42), detail=1, rough=0.2, seed=7)
+    m.ball(0.22, (0.2, 0.22, 0.1), (0.6, 0.56, 0.5), detail=0, rough=0.15, seed=8)
+    return m
+
+
+def bolt():
+    # a zigzag of light, pointing down; 1 tall
+    m = lowpoly.Model()
+    core = (0.95, 0.97, 1.0)
+    points = [(0.0, 0.5), (0.18, 0.22), (-0.1, 0.05), (0.14, -0.2), (-0.05, -0.5)]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        length = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
+        import math
+        angle = math.degrees(math.atan2(x1 - x0, y1 - y0))
+        m.box((0.09, length + 0.04, 0.09), ((x0 + x1) / 2, (y0 + y1) / 2, 0), core, rotate=(0, 0, -angle))
+        m.box((0.2, length, 0.04), ((x0 + x1) / 2, (y0 + y1) / 2, 0), (0.55, 0.75, 1.0), rotate=(0, 0, -angle))
+    m.cylinder(0.1, 0.2, (-0.05, -0.62, 0), core, segments=4, top=0, rotate=(180, 0, 0))
+    return m
+
+
+def main():
+    lowpoly.start()
+    crate().save("props/crate")
+    coin().save("props/coin")
+    flame_ball().save("props/flame_ball")
+    rock().save("props/rock")
+    bolt().save("props/thunder_bolt")
+
+
+main()
