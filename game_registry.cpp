@@ -16,6 +16,15 @@
 #include "cameras/FloatingCam.h"
 #include "cameras/ZVideoScript.h"
 #include "engine/Registry.h"
+#include "presentation/BarFacing.h"
+#include "presentation/CoinPop.h"
+#include "presentation/FloatingText.h"
+#include "presentation/HitFlash.h"
+#include "presentation/SliderText.h"
+#include "presentation/TowerLook.h"
+#include "presentation/Trail.h"
+#include "presentation/TurningView.h"
+#include "presentation/WalkBob.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/HealthBar.h"
 #include "enemies/ItemCreator.h"
@@ -128,6 +137,15 @@ void register_game_components(Registry& registry) {
     registry.add<Music>();
     registry.add<LightController>();
     registry.add<AudioManager>();
+    registry.add<BarFacing>();
+    registry.add<CoinPop>();
+    registry.add<FloatingText>();
+    registry.add<HitFlash>();
+    registry.add<SliderText>();
+    registry.add<TowerLook>();
+    registry.add<Trail>();
+    registry.add<TurningView>();
+    registry.add<WalkBob>();
 }
 
 }  // namespace sg

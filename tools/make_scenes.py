@@ -45,6 +45,13 @@ def renderer(mesh, color, **extra):
     return {"Renderer": r}
 
 
+def model(name, color=(1, 1, 1, 1), **extra):
+    """A renderer drawing a model of assets/models (made by tools/models/*.py), tinted by `color`."""
+    r = {"model": name, "color": list(color)}
+    r.update(extra)
+    return {"Renderer": r}
+
+
 def box(size, center=None, trigger=False):
     c = {"size": size}
     if center:
@@ -126,16 +133,81 @@ def markers():
     return out
 
 
+ROAD_HALF = 0.7   # half the road's width
+KERB = 0.16       # the stones along its edges
+
+
+def road_points():
+    return [SPAWN] + [c for c, _ in ROAD] + [FINISH]
+
+
 def road_pieces():
     pieces = []
-    points = [SPAWN] + [c for c, _ in ROAD] + [FINISH]
+    points = road_points()
     for i in range(len(points) - 1):
         (x0, z0), (x1, z1) = points[i], points[i + 1]
         cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
-        sx, sz = abs(x1 - x0) + 1.4, abs(z1 - z0) + 1.4
-        pieces.append(obj("Road (%d)" % i, [renderer("box", [0.55, 0.47, 0.36, 1])], position=[cx, 0.01, cz],
+        sx, sz = abs(x1 - x0) + 2 * ROAD_HALF, abs(z1 - z0) + 2 * ROAD_HALF
+        pieces.append(obj("Road (%d)" % i, [renderer("box", [0.58, 0.49, 0.37, 1])], position=[cx, 0.01, cz],
                           scale=[sx, 0.02, sz]))
-    return pieces
+    return pieces + road_edges()
+
+
+def road_edges():
+    """A row of stones along both edges of every leg: longer on the outside of a corner and shorter
+    on the inside, so that the edges meet round the bends and never cross the road."""
+    edges = []
+    points = road_points()
+    out = ROAD_HALF + KERB / 2
+    for i in range(len(points) - 1):
+        a, b = points[i], points[i + 1]
+        d = direction(a, b)
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        before = direction(points[i - 1], a) if i > 0 else None
+        after = direction(b, points[i + 2]) if i + 2 < len(points) else None
+        for side in (-1, 1):
+            n = (d[1] * side, -d[0] * side)  # across the road, to this side
+            # at a corner this side is the inside when the other leg heads off towards it
+            start = 0.0 if before is None else (-out if n[0] * -before[0] + n[1] * -before[1] > 0 else out)
+            end = 0.0 if after is None else (-out if n[0] * after[0] + n[1] * after[1] > 0 else out)
+            span = length + start + end
+            mid = (span / 2) - start
+            x, z = a[0] + d[0] * mid + n[0] * out, a[1] + d[1] * mid + n[1] * out
+            size = [span, 0.07, KERB] if abs(d[0]) > 0.5 else [KERB, 0.07, span]
+            edges.append(obj("Edge (%d%s)" % (i, "a" if side < 0 else "b"), [renderer("box", [0.56, 0.55, 0.52, 1])],
+                             position=[x, 0.035, z], scale=size))
+    return edges
+
+
+def distance_to_road(x, z):
+    best = 1e9
+    points = road_points()
+    for (x0, z0), (x1, z1) in zip(points, points[1:]):
+        dx, dz = x1 - x0, z1 - z0
+        t = max(0.0, min(1.0, ((x - x0) * dx + (z - z0) * dz) / (dx * dx + dz * dz)))
+        best = min(best, math.hypot(x - (x0 + t * dx), z - (z0 + t * dz)))
+    return best
+
+
+def field_decor():
+    """Trees and rocks on the field, clear of the road, the build pads and the home tower; they
+    have no colliders, so they take no part in play and no tap lands on them."""
+    import random
+    rng = random.Random(23)
+    placed = []
+    looks = ["board/tree_pine", "board/tree_round", "board/rock"]
+    tries = 0
+    while len(placed) < 26 and tries < 4000:
+        tries += 1
+        x, z = rng.uniform(-9.5, 28.5), rng.uniform(95.5, 129.0)
+        if distance_to_road(x, z) < 2.2 or any(math.hypot(x - sx, z - sz) < 2.0 for sx, sz in SPOTS):
+            continue
+        if math.hypot(x - FINISH[0], z - FINISH[1]) < 3.5 or any(math.hypot(x - px, z - pz) < 2.0 for px, pz, _ in placed):
+            continue
+        placed.append((x, z, looks[len(placed) % 3]))
+    return [obj("Decor (%d)" % k, [model(look)], position=[x, 0, z], rotation=[0, (k * 47) % 360, 0],
+                scale=[s, s, s])
+            for k, (x, z, look) in enumerate(placed) for s in [0.8 + 0.1 * (k % 4)]]
 
 
 # Build spots beside the road: (x, z). "yol (184)", the second, is the one the tutorial points at.
@@ -154,8 +226,8 @@ def spot_numbers():
 
 
 def spots():
-    # a low pad 1.6 across, its top 0.3 above the ground; the pad's own renderer shows the highlight
-    return [obj("yol (%d)" % n, [box([1, 1, 1]), renderer("cylinder", [1, 1, 1, 1], material="mat0"),
+    # a stone pad 1.6 across, its top 0.3 above the ground; the pad's own renderer shows the highlight
+    return [obj("yol (%d)" % n, [box([1, 1, 1]), model("board/pad", material="mat0"),
                                   {"BuyTower": {}}, {"ChangeColor": {}}],
                 position=[x, 0.15, z], scale=[1.6, 0.3, 1.6])
             for (x, z), n in zip(SPOTS, spot_numbers())]
@@ -168,9 +240,10 @@ def home_tower():
                          "slider": ref("Canvas/TowerHealth/Slider"), "healUp": ref("Canvas/TowerHealth/HealUp")}},
         box([1.6, 3, 1.6], center=[0, 1.5, 0], trigger=True),
     ], [
-        obj("Keep", [renderer("cylinder", [0.62, 0.62, 0.7, 1])], position=[0, 1.2, 0], scale=[1.5, 2.4, 1.5]),
-        obj("Roof", [renderer("cone", [0.7, 0.2, 0.2, 1])], position=[0, 2.9, 0], scale=[1.9, 1.2, 1.9]),
-        obj("Flag", [renderer("box", [0.95, 0.8, 0.2, 1])], position=[0.25, 3.9, 0], scale=[0.5, 0.3, 0.05]),
+        # the biggest building on the board, its gate towards the last leg of the road (from +x)
+        obj("Keep", [model("board/home_tower")], rotation=[0, 90, 0]),
+        obj("Roof"),
+        obj("Flag"),
     ], position=[x, 0, z])
 
 
@@ -244,6 +317,9 @@ def battle_canvas():
         # while it runs and takes away when it ends
         heal_button("HealUp"),
         heal_button("HealUp (1)"),
+        # the home tower's health as a number over its bar
+        obj("Value", [rect((-10, 18), (150, 18)), {"Label": {"text": "100 / 100", "font_size": 12, "color": [1, 1, 1, 1]}},
+                      {"SliderText": {"slider": ref("Canvas/TowerHealth/Slider")}}]),
     ])
     wave = obj("WaveText", [rect((-182, -GAP), (64, 46), anchor=top_right, pivot=(1, 1))], [
         label("Caption", "Wave", (0, 12), (64, 18), font=13),
@@ -456,7 +532,7 @@ def tutorial_crate(name, code, x, z):
     # one of the two items the tutorial lays out; together they craft "ad+crit"
     return obj(name, [
         {"Body": {"mass": 0.5}}, box([0.45, 0.45, 0.45], center=[0, 0.225, 0]),
-        renderer("box", [1, 1, 1, 1], material="Items/" + code),
+        model("props/crate", material="Items/" + code),
         {"ItemScript": {"itemButton": res("ItemSlotPrefab/" + code), "effect": res("PickUpEffect")}},
     ], position=[x, 0, z])
 
@@ -510,37 +586,27 @@ def craft_panel():
     ], active=False)
 
 
-LOOK_MESHES = {1: "box", 2: "box", 3: "box", 4: "box", 6: "sphere", 7: "sphere", 8: "sphere", 9: "sphere",
-               10: "sphere", 11: "sphere", 13: "cylinder", 14: "cylinder", 15: "cylinder", 16: "cylinder",
-               17: "cylinder", 19: "cone", 20: "cone", 21: "cone", 22: "box"}
-BOSS_SIZE = {0: 2.6, 5: 1.1, 12: 1.4, 18: 2.6}
+# How much larger than the others the four bosses' looks are drawn (their colliders are the same).
+BOSS_SIZE = {0: 2.1, 5: 1.5, 12: 1.7, 18: 2.1}
 
 
 def enemy_look(kind):
-    hue = (kind * 0.137) % 1.0
-    r = 0.5 + 0.5 * math.cos(2 * math.pi * hue)
-    g = 0.5 + 0.5 * math.cos(2 * math.pi * (hue - 1 / 3))
-    b = 0.5 + 0.5 * math.cos(2 * math.pi * (hue - 2 / 3))
-    color = [round(0.25 + 0.7 * r, 3), round(0.25 + 0.7 * g, 3), round(0.25 + 0.7 * b, 3), 1]
-    if kind in BOSS_SIZE:
-        s = BOSS_SIZE[kind]
-        parts = [obj("Body", [renderer("sphere", color)], position=[0, s * 0.55, 0], scale=[s, s, s]),
-                 obj("Horns", [renderer("cone", [0.2, 0.15, 0.15, 1])], position=[0, s * 1.05, 0], scale=[s * 0.5, s * 0.4, s * 0.5])]
-    else:
-        mesh = LOOK_MESHES[kind]
-        s = 0.75 + 0.01 * kind
-        parts = [obj("Body", [renderer(mesh, color)], position=[0, s / 2, 0], scale=[s, s, s]),
-                 obj("Eye", [renderer("sphere", [1, 1, 1, 1])], position=[0, s * 0.7, s * 0.45], scale=[0.15, 0.15, 0.15])]
-    return obj(str(kind), children=parts, active=False)
+    # the model of each row of the wave table is made by tools/models/enemies.py
+    s = BOSS_SIZE.get(kind, 1.0)
+    return obj(str(kind), children=[obj("Body", [model("enemies/enemy_%d" % kind)], scale=[s, s, s])], active=False)
 
 
 def enemy_template():
     looks = [enemy_look(k) for k in range(23)]
-    # the bar's z scale runs from 100 at full health to 0; its holder shrinks it to a unit's width
-    bar = obj("Bar", [{"HealthBar": {}}, renderer("box", [0.9, 0.15, 0.15, 1])], scale=[0.08, 0.08, 100])
+    # the bar's z scale runs from 100 at full health to 0; its holder shrinks it to 0.6 units, so
+    # that the bars of neighbours in a queue leave a gap, and turns it to the camera
+    bar = obj("Bar", [{"HealthBar": {}}, renderer("box", [0.95, 0.2, 0.15, 1], material="glow")], scale=[0.04, 0.09, 100])
+    back = obj("Back", [renderer("box", [0.06, 0.05, 0.05, 1], material="glow")], position=[0.04, 0, 0],
+               scale=[0.02, 0.15, 108])
     extras = [
-        obj("Shadow", [renderer("cylinder", [0, 0, 0, 0.35])], position=[0, 0.02, 0], scale=[0.7, 0.01, 0.7]),   # 23
-        obj("HealthBarHolder", children=[bar], position=[0, 1.3, 0], scale=[1, 1, 0.008]),                       # 24
+        obj("Shadow", [renderer("cylinder", [0, 0, 0, 0.25])], position=[0, 0.02, 0], scale=[0.6, 0.01, 0.6]),   # 23
+        obj("HealthBarHolder", [{"BarFacing": {"bar": ref("HealthBarHolder/Bar"), "back": ref("HealthBarHolder/Back")}}], [bar, back],
+            position=[0, 1.3, 0], scale=[1, 1, 0.006]),                                                          # 24
         obj("Mark", [renderer("cone", [1, 0.85, 0.2, 1])], position=[-0.3, 1.96, 0], rotation=[180, 0, 0],
             scale=[0.15, 0.15, 0.15]),                                                                            # 25
         obj("SnowEffect", [{"ParticleEffect": {"start_color": [0.75, 0.9, 1, 1], "rate": 25, "speed": 0.4, "size": 0.08}}],
@@ -552,7 +618,25 @@ def enemy_template():
         {"Turner": {}}, {"EnemyHealth": {}}, {"SoundSource": {}},
         {"Body": {"kinematic": True, "use_gravity": False}},
         box([2 * ENEMY_HALF, 1, 2 * ENEMY_HALF], center=[0, 0.5, 0]),
+        # presentation only: the walk, the flash of a hit and the puff of a kill
+        {"WalkBob": {}}, {"HitFlash": {"puff": res("KillPuff")}},
     ], looks + extras, tag="Enemy")}
+
+
+# The sun, the sky and the air of both scenes.
+SUN = {"Light": {"directional": True, "color": [1, 0.95, 0.85, 1], "intensity": 0.85}}
+ENVIRONMENT = {"Environment": {"sky_top": [0.3, 0.52, 0.85, 1], "sky_horizon": [0.78, 0.86, 0.93, 1],
+                               "sky_ambient": [0.5, 0.55, 0.62, 1], "ground_ambient": [0.32, 0.3, 0.24, 1],
+                               "fog_start": 45, "fog_end": 150, "shadow_distance": 40}}
+
+
+def scenery():
+    """The land, the air and the trees and rocks on the field: presentation only, none with a collider."""
+    return [
+        obj("Terrain", [model("board/terrain")], position=[9.5, 0, 112]),
+        obj("Environment", [ENVIRONMENT]),
+        obj("Decor", children=field_decor()),
+    ]
 
 
 def battle_scene():
@@ -571,7 +655,7 @@ def battle_scene():
         obj("GroundPlane", [{"FloatingCam": {"Camera": ref("Cameras/Camera (0)"), "Rotate": True}}], position=[9.5, 0, 112]),
         obj("CameraSwitch", [{"ChangeCamera": {"cameras": [ref("Cameras/Camera (0)"), ref("Cameras/Camera (1)"),
                                                            ref("Cameras/FreeLook")]}}]),
-        obj("Directional Light", [{"Light": {"directional": True, "intensity": 1.0}}], rotation=[50, -30, 0]),
+        obj("Directional Light", [SUN], rotation=[50, -30, 0]),
         # the battle music: the intro, then the two themes by turns (the pause menu's Music button mutes it)
         obj("BackgroundMusic", [{"SoundSource": {"clip": "sounds/music/intro", "volume": 0.2}},
                                 {"Music": {"musicSources": ref("BackgroundMusic"),
@@ -580,8 +664,9 @@ def battle_scene():
         # a warm light that keeps above the first living enemy of the wave
         obj("EnemyLight", [{"Light": {"color": [1, 0.85, 0.55, 1], "intensity": 2, "range": 6}}, {"LightController": {}}],
             position=[1.5, 4, 100]),
-        obj("Ground", [box([1, 1, 1]), renderer("box", [0.33, 0.55, 0.28, 1])], position=[9.5, -0.5, 112], scale=[40, 1, 36],
-            tag="Plane"),
+        # the ground the game plays on (its collider); the land round it, drawn, runs far past every view
+        obj("Ground", [box([1, 1, 1])], position=[9.5, -0.5, 112], scale=[40, 1, 36], tag="Plane"),
+        *scenery(),
         obj("Road", children=road_pieces()),
         obj("Path", children=markers()),
         home_tower(),
@@ -652,72 +737,110 @@ TOWER_TUNING = {
 PROJECTILE_SPEED = 25.0  # world units per second
 
 
-def tower_base(color, height):
+# The towers' models, by tag (tools/models/towers.py): a base for each level, the turning top and its barrels.
+TOWER_MODELS = {"Normal": "normal", "Range": "range", "Multi": "multi", "tesla": "tesla"}
+
+
+def tower_base(tag):
+    kind = TOWER_MODELS[tag]
     return [
-        obj("Base", [renderer("cylinder", color)], position=[0, height / 2, 0], scale=[1.1, height, 1.1]),
-        obj("Ring", [renderer("cylinder", [0.25, 0.25, 0.3, 1])], position=[0, 0.05, 0], scale=[1.4, 0.1, 1.4]),
-        obj("LevelGlow", [{"ParticleEffect": {"start_color": [1, 1, 1, 1], "rate": 6, "speed": 0.3, "size": 0.12,
-                                              "lifetime": 1.2}}], position=[0, 0.2, 0]),
+        obj("Base", [model("towers/%s_base_1" % kind)]),
+        obj("Ring"),
+        # the level effect: sparks rising round the base, white, then green and blue with the levels
+        obj("LevelGlow", [{"ParticleEffect": {"start_color": [1, 1, 1, 0.9], "rate": 12, "speed": 0.6, "size": 0.16,
+                                              "lifetime": 1.1}}], position=[0, 0.3, 0]),
     ]
+
+
+def muzzle_flash():
+    return obj("Flash", [renderer("sphere", [1, 0.85, 0.35, 0.9], material="glow")], scale=[0.3, 0.3, 0.3], active=False)
+
+
+def tower_look(tag, barrels, flashes, axis):
+    kind = TOWER_MODELS[tag]
+    return {"TowerLook": {"base": ref("Base"), "models": ["towers/%s_base_%d" % (kind, level) for level in (1, 2, 3)],
+                          "barrels": [ref(b) for b in barrels], "flashes": [ref(f) for f in flashes], "kickAxis": axis}}
 
 
 def tower_template(tag):
     stats = TOWER_TUNING[tag]
+    kind = TOWER_MODELS[tag]
     common = [{"TowerManager": {}}, {"HitPoint": {}}, {"SoundSource": {"clip": "sounds/zap" if tag == "tesla" else "sounds/shot",
                                                                       "volume": 0.5}},
               {"Animator": {"animation": "build"}}, box([1.2, 1.6, 1.2], center=[0, 0.8, 0])]
     if tag in ("Normal", "Range"):
         height = 1.0 if tag == "Normal" else 1.5
-        color = [0.55, 0.55, 0.6, 1] if tag == "Normal" else [0.45, 0.5, 0.62, 1]
         barrel = 0.7 if tag == "Normal" else 1.1
-        top = obj("Top", [renderer("box", [0.35, 0.38, 0.45, 1])], [
-            obj("Barrel", [renderer("cylinder", [0.2, 0.2, 0.22, 1])], position=[0, 0, barrel / 2], rotation=[90, 0, 0],
-                scale=[0.16, barrel, 0.16]),
-            obj("Muzzle", position=[0, 0, barrel]),
+        top = obj("Top", [model("towers/%s_top" % kind)], [
+            obj("Barrel", [model("towers/%s_barrel" % kind)]),
+            obj("Muzzle", children=[muzzle_flash()], position=[0, 0, barrel]),
         ], position=[0, height + 0.2, 0], scale=[1, 1, 1])
         firing = {"KuleHit": dict(stats, PlatformUst=ref("Top"), bulletStart=ref("Top/Muzzle"),
                                   healthBarChoosen=ref("Marker"))}
-        children = tower_base(color, height) + [top, obj("Marker", [renderer("box", [0.9, 0.8, 0.2, 1])],
-                                                         position=[0, 0.02, 0.7], scale=[0.3, 0.02, 0.1])]
+        children = tower_base(tag) + [top, obj("Marker", [renderer("box", [0.9, 0.8, 0.2, 1])],
+                                               position=[0, 0.02, 0.7], scale=[0.3, 0.02, 0.1])]
+        look = tower_look(tag, ["Top/Barrel"], ["Top/Muzzle/Flash"], [0, 0, 1])
     elif tag == "Multi":
         height = 1.1
         # the two-barrel top turns 90 degrees past its target, so its barrels lie along its -x
-        top = obj("Top", [renderer("box", [0.5, 0.32, 0.3, 1])], [
-            obj("Barrel1", [renderer("cylinder", [0.2, 0.2, 0.22, 1])], position=[-0.35, 0, 0.18], rotation=[0, 0, 90],
-                scale=[0.14, 0.7, 0.14]),
-            obj("Barrel2", [renderer("cylinder", [0.2, 0.2, 0.22, 1])], position=[-0.35, 0, -0.18], rotation=[0, 0, 90],
-                scale=[0.14, 0.7, 0.14]),
-            obj("Muzzle1", position=[-0.7, 0, 0.18]),
-            obj("Muzzle2", position=[-0.7, 0, -0.18]),
+        top = obj("Top", [model("towers/multi_top")], [
+            obj("Barrel1", [model("towers/multi_barrel")], position=[0, 0, 0.18]),
+            obj("Barrel2", [model("towers/multi_barrel")], position=[0, 0, -0.18]),
+            obj("Muzzle1", children=[muzzle_flash()], position=[-0.7, 0, 0.18]),
+            obj("Muzzle2", children=[muzzle_flash()], position=[-0.7, 0, -0.18]),
         ], position=[0, height + 0.2, 0])
         firing = {"MultipleTower": dict(stats, PlatformUst=ref("Top"), bulletStart1=ref("Top/Muzzle1"),
                                         bulletStart2=ref("Top/Muzzle2"))}
-        children = tower_base([0.62, 0.45, 0.35, 1], height) + [top]
+        children = tower_base(tag) + [top]
+        look = tower_look(tag, ["Top/Barrel1", "Top/Barrel2"], ["Top/Muzzle1/Flash", "Top/Muzzle2/Flash"], [-1, 0, 0])
     else:
         height = 1.3
-        emitter = obj("Emitter", [renderer("sphere", [0.6, 0.8, 1, 1])], [
-            obj("Prong", [renderer("cone", [0.75, 0.85, 1, 1])], position=[-0.3, 0, 0], rotation=[0, 0, 90],
-                scale=[0.15, 0.3, 0.15]),
-        ], position=[0, height + 0.55, 0], scale=[0.5, 0.5, 0.5])
+        emitter = obj("Emitter", [model("towers/tesla_orb")], [
+            obj("Prong"),
+            obj("Flash", [renderer("sphere", [0.6, 0.85, 1, 0.8], material="glow")], scale=[0.8, 0.8, 0.8], active=False),
+        ], position=[0, height + 0.55, 0])
         firing = {"Electric": dict(stats, transformPointA=ref("Emitter"))}
-        children = tower_base([0.4, 0.42, 0.55, 1], height) + [
-            obj("Coil", [renderer("cylinder", [0.75, 0.55, 0.2, 1])], position=[0, height + 0.15, 0], scale=[0.5, 0.4, 0.5]),
-            emitter]
-        common.append({"LineStrip": {"material": "lightning", "start_width": 0.12, "end_width": 0.06, "enabled": False}})
-    return {"object": obj(tag, [firing] + common, children, tag=tag)}
+        children = tower_base(tag) + [obj("Coil", position=[0, height + 0.15, 0]), emitter]
+        # a thick glowing ribbon, bright in its middle (the lightning picture) and soft at its edges
+        common.append({"LineStrip": {"material": "lightning", "start_width": 0.42, "end_width": 0.26, "enabled": False}})
+        look = tower_look(tag, [], ["Emitter/Flash"], [0, 0, 1])
+    return {"object": obj(tag, [firing] + common + [look], children, tag=tag)}
 
 
 def bullet_template():
-    return obj("Bullet", [{"Bullet": {"speed": PROJECTILE_SPEED}}, renderer("sphere", [1, 0.9, 0.3, 1])],
-               scale=[0.18, 0.18, 0.18])
+    # a glowing shot with a short tail behind it
+    return obj("Bullet", [{"Bullet": {"speed": PROJECTILE_SPEED}}, renderer("sphere", [1, 0.92, 0.45, 1], material="glow"),
+                          {"LineStrip": {"material": "trail", "start_width": 0.2, "end_width": 0.0, "color": [1, 0.8, 0.3, 0.8],
+                                         "enabled": False}},
+                          {"Trail": {"points": 5}}],
+               scale=[0.26, 0.26, 0.26])
 
 
 def coin_template():
     return {"object": obj("coin", [
         {"Body": {"mass": 0.2}}, {"SphereCollider": {"radius": 0.2, "is_trigger": True}},
         {"GoldArranger": {}}, {"SoundSource": {"clip": "sounds/coin", "volume": 0.5}},
-        renderer("cylinder", [1, 0.82, 0.15, 1]),
+        {"CoinPop": {"look": ref("Look"), "text": res("GoldPop")}},
+    ], [
+        # the coin's look jumps out of the kill on its own, clear of the crate that may drop with it
+        obj("Look", [model("props/coin")]),
     ], scale=[0.35, 0.06, 0.35], rotation=[90, 0, 0])}
+
+
+def gold_pop():
+    # "+N" in gold over a coin that has just dropped
+    return {"object": obj("GoldPop", [rect((0, 0), (120, 40)),
+                                      {"Label": {"text": "+0", "font_size": 26, "color": [1, 0.85, 0.2, 1]}},
+                                      {"FloatingText": {}}])}
+
+
+def kill_puff():
+    # a short grey-white puff where an enemy died; gone a second later
+    return {"object": obj("KillPuff", [
+        {"ParticleEffect": {"looping": False, "duration": 0.15, "rate": 160, "lifetime": 0.55, "speed": 1.8, "size": 0.3,
+                            "start_color": [0.92, 0.9, 0.85, 0.9]}},
+        {"Destroy": {}},
+    ])}
 
 
 # The drop table's three bands: basic items (85 %), pair items (10 %), OP items (5 %).
@@ -748,7 +871,7 @@ def item_template(code):
     # a press on it puts it into the inventory bar
     return {"object": obj(code, [
         {"Body": {"mass": 0.5}}, box([0.45, 0.45, 0.45], center=[0, 0.225, 0]),
-        renderer("box", [1, 1, 1, 1], material="Items/" + code),
+        model("props/crate", material="Items/" + code),
         {"ItemScript": {"itemButton": res("ItemSlotPrefab/" + code), "effect": res("PickUpEffect")}},
     ], scale=[1, 1, 1])}
 
@@ -774,9 +897,10 @@ def pick_up_effect():
 # The special powers' falling copies: a body that falls, a trigger that stops it on the first
 # touch, its flight effect (child 0) and its impact effect (child 1).
 POWER_LOOKS = {
-    "FlameBall": {"mesh": "sphere", "color": [1, 0.45, 0.1, 1], "size": 0.45, "spark": [1, 0.6, 0.2, 1]},
-    "Rock": {"mesh": "box", "color": [0.45, 0.4, 0.35, 1], "size": 0.4, "spark": [0.75, 0.7, 0.6, 1]},
-    "Thunder": {"mesh": "sphere", "color": [0.7, 0.85, 1, 1], "size": 0.3, "spark": [0.75, 0.9, 1, 1]},
+    "FlameBall": {"model": "props/flame_ball", "size": 0.5, "spark": [1, 0.6, 0.2, 1], "material": "glow"},
+    "Rock": {"model": "props/rock", "size": 0.45, "spark": [0.75, 0.7, 0.6, 1]},
+    # a bolt: tall and thin, drawn by its own child; its copy's scale stays the collider's
+    "Thunder": {"model": None, "size": 0.3, "spark": [0.8, 0.92, 1, 1], "material": "glow"},
 }
 
 
@@ -785,13 +909,15 @@ def power_template(name):
     size = look["size"]
     return {"object": obj(name, [
         {"Body": {"mass": 1}}, {"SphereCollider": {"radius": 0.5, "is_trigger": True}},
-        {"EffectDestroyer": {}}, renderer(look["mesh"], look["color"]),
-    ], [
+        {"EffectDestroyer": {}},
+    ] + ([model(look["model"], **({"material": look["material"]} if "material" in look else {}))] if look["model"] else []), [
         obj("Flight", [{"ParticleEffect": {"rate": 16, "lifetime": 0.4, "speed": 0.6, "size": 0.12,
                                            "start_color": look["spark"]}}]),
         obj("Impact", [{"ParticleEffect": {"play_on_awake": False, "looping": False, "duration": 0.25, "rate": 120,
-                                           "lifetime": 0.5, "speed": 2.5, "size": 0.16, "start_color": look["spark"]}}]),
-    ], scale=[size, size, size])}
+                                           "lifetime": 0.5, "speed": 2.5, "size": 0.5 if name == "Thunder" else 0.16,
+                                           "start_color": look["spark"]}}]),
+    ] + ([obj("Bolt", [model("props/thunder_bolt", material="glow")], position=[0, 24.6, 0], scale=[4, 30, 4])]
+         if name == "Thunder" else []), scale=[size, size, size])}
 
 
 def selection_marker():
@@ -808,11 +934,50 @@ def write_tower_resources():
         write("resources/Items/%s.material.json" % code, {"color": [1, 1, 1, 1], "texture": "ITEM/" + code})
         write("resources/ItemSlotPrefab/%s.template.json" % code, item_slot_template(code))
     write("resources/PickUpEffect.template.json", pick_up_effect())
+    write("resources/KillPuff.template.json", kill_puff())
+    write("resources/GoldPop.template.json", gold_pop())
     for name in POWER_LOOKS:
         write("resources/Powers/%s.template.json" % name, power_template(name))
 
 
 # ---- The main menu -------------------------------------------------------------------------
+
+def menu_battlefield():
+    """The battle's board for the menu's view: the land, the road, the pads, the home tower, a few
+    towers and a wave on the road, as looks only (nothing here plays)."""
+    pads = [obj("Pad (%d)" % i, [model("board/pad")], position=[x, 0.15, z], scale=[1.6, 0.3, 1.6])
+            for i, (x, z) in enumerate(SPOTS)]
+    towers = []
+    for i, (spot, tag, level) in enumerate([(0, "Normal", 1), (3, "Range", 2), (5, "Multi", 3), (8, "tesla", 2),
+                                            (10, "Normal", 3), (1, "Range", 1)]):
+        x, z = SPOTS[spot]
+        kind = TOWER_MODELS[tag]
+        parts = [obj("Base", [model("towers/%s_base_%d" % (kind, level))])]
+        height = {"Normal": 1.0, "Range": 1.5, "Multi": 1.1, "tesla": 1.3}[tag]
+        if tag == "tesla":
+            parts.append(obj("Orb", [model("towers/tesla_orb")], position=[0, height + 0.55, 0]))
+        else:
+            parts.append(obj("Top", [model("towers/%s_top" % kind)], [
+                obj("Barrel", [model("towers/%s_barrel" % kind)], position=[0, 0, 0.18] if tag == "Multi" else None)],
+                position=[0, height + 0.2, 0]))
+        towers.append(obj("Tower (%d)" % i, children=parts, position=[x, 0.3, z], rotation=[0, (i * 71) % 360, 0]))
+    walkers = []
+    for i, (x, z, yaw) in enumerate([(1.52, 103.0, 0), (1.52, 104.4, 0), (4.0, 106.0, 90), (6.0, 106.0, 90),
+                                     (8.0, 108.5, 0), (8.0, 110.5, 0), (5.0, 112.0, -90), (1.0, 112.0, -90),
+                                     (-2.0, 114.5, 0), (-2.0, 117.0, 0)]):
+        kind = [1, 3, 6, 2, 9, 0, 4, 7, 11, 13][i]
+        size = BOSS_SIZE.get(kind, 1.0)
+        walkers.append(obj("Walker (%d)" % i, [model("enemies/enemy_%d" % kind)], position=[x, 0.02, z],
+                           rotation=[0, yaw, 0], scale=[size, size, size]))
+    x, z = FINISH
+    return scenery() + [
+        obj("Road", children=road_pieces()),
+        obj("Pads", children=pads),
+        obj("Home", [model("board/home_tower")], position=[x, 0, z], rotation=[0, 90, 0]),
+        obj("Towers", children=towers),
+        obj("Walkers", children=walkers),
+    ]
+
 
 def menu_scene():
     m = "MenuManager"
@@ -862,10 +1027,13 @@ def menu_scene():
         label("Percent", "0%", (0, -40), (200, 36), font=24),
     ], active=False)
     return {"objects": [
-        obj("Main Camera", [{"Camera": {"field_of_view": 50, "background": [0.1, 0.12, 0.2, 1]}}], position=[0, 3, -8], rotation=[12, 0, 0]),
-        obj("Directional Light", [{"Light": {"directional": True}}], rotation=[50, -30, 0]),
-        obj("Spire", [renderer("cylinder", [0.6, 0.6, 0.68, 1])], position=[4.6, 0.9, 2], scale=[1.2, 2.4, 1.2]),
-        obj("Spire Roof", [renderer("cone", [0.7, 0.2, 0.2, 1])], position=[4.6, 2.7, 2], scale=[1.6, 1.2, 1.6]),
+        # the menu stands on a slow turn round the battlefield
+        obj("Main Camera", [{"Camera": {"field_of_view": 50, "background": [0.78, 0.86, 0.93, 1]}},
+                            {"TurningView": {"centre": [11, 0, 113], "radius": 24, "height": 11, "degreesPerSecond": 3,
+                                             "angle": 20}}],
+            position=[0, 11, 90]),
+        obj("Directional Light", [SUN], rotation=[50, -30, 0]),
+        obj("Battlefield", children=menu_battlefield()),
         obj("Canvas", [{"Canvas": {"reference_resolution": [800, 480], "unit_mm": round(UNIT_MM, 5)}}], [main, contact, load]),
         obj(m, [{"MenuLoad": {"loadScreen": ref("Canvas/LoadScreen"), "slider": ref("Canvas/LoadScreen/Slider"),
                               "text": ref("Canvas/LoadScreen/Percent"), "contact": ref("Canvas/Contact"),
@@ -887,6 +1055,11 @@ if __name__ == "__main__":
     write("scenes/battle.json", battle_scene())
     write("resources/Enemy.template.json", enemy_template())
     write("resources/AllBullets.template.json", {"object": obj("AllBullets")})
-    write("resources/mat0.material.json", {"color": [0.78, 0.78, 0.74, 1]})
+    # the pads' own colours show through the normal look; the selected look tints them
+    write("resources/mat0.material.json", {"color": [1, 1, 1, 1]})
+    # lit by nothing: shots, flashes, the health bars
+    write("resources/glow.material.json", {"color": [1, 1, 1, 1], "unlit": True})
+    write("resources/trail.material.json", {"color": [1, 1, 1, 1], "texture": "textures/lightning", "unlit": True,
+                                            "transparent": True})
     write_tower_resources()
     write("resources/Selector.material.json", {"color": [0.35, 0.85, 1.0, 1]})

@@ -132,8 +132,10 @@ TEST_F(BattleFlow, UnderTheGameOverPanelTheSpeedAndPauseControlsLeaveTheBattleFr
 }
 
 TEST_F(BattleFlow, ThePlayButtonLoadsTheBattleBehindAMovingBar) {
+    // the load walks the battle's objects a few dozen a frame: with its scenery that is about a dozen frames
+    constexpr int kFrames = 24;
     std::string script = "0.5 press Canvas/Main Screen/Play\n";
-    for (int frame = 0; frame < 12; ++frame) {
+    for (int frame = 0; frame < kFrames; ++frame) {
         char line[64];
         std::snprintf(line, sizeof line, "%.4f dump load%d.json\n", 0.5 + (frame + 1) / 60.0, frame);
         script += line;
@@ -142,7 +144,7 @@ TEST_F(BattleFlow, ThePlayButtonLoadsTheBattleBehindAMovingBar) {
     float last = -1;
     int moved = 0;
     int battle_frame = -1;
-    for (int frame = 0; frame < 12; ++frame) {
+    for (int frame = 0; frame < kFrames; ++frame) {
         Dump d = dump("load" + std::to_string(frame) + ".json");
         if (d.json["scene"] == 1) {
             battle_frame = frame;

@@ -1,0 +1,52 @@
+#include "presentation/HitFlash.h"
+
+#include "enemies/EnemyHealth.h"
+#include "platform/fields.h"
+#include "platform/rendering.h"
+
+namespace sg {
+
+namespace {
+
+constexpr std::size_t kLooks = 23;
+
+Renderer* shown_look(const Object& enemy) {
+    for (std::size_t i = 0; i < kLooks; ++i)
+        if (Object* look = enemy.child(i); look && look->active_self()) return look->get_in_children<Renderer>();
+    return nullptr;
+}
+
+}  // namespace
+
+void HitFlash::on_first_frame() {
+    health_ = get<EnemyHealth>();
+    if (health_) last_health_ = health_->Health();
+}
+
+void HitFlash::on_frame() {
+    if (!health_) return;
+    if (!look_) look_ = shown_look(object());
+    const float health = health_->Health();
+    if (health < last_health_) left_ = seconds;
+    last_health_ = health;
+    left_ -= scene().time().delta();
+    if (look_) {
+        const float glow = left_ > 0 ? brightness : 1.0f;
+        look_->color = vec4(glow, glow, glow, 1);
+    }
+    // the enemy goes at the end of the frame in which its health is gone
+    if (health <= 0 && !puffed_ && puff) {
+        puffed_ = true;
+        scene().spawn(*puff, object().position() + vec3(0, 0.5f, 0), quat(1, 0, 0, 0));
+    }
+}
+
+void HitFlash::describe(Fields<HitFlash>& f) {
+    f.field("seconds", &HitFlash::seconds);
+    f.field("brightness", &HitFlash::brightness);
+    f.field("puff", &HitFlash::puff);
+}
+
+SG_COMPONENT(HitFlash)
+
+}  // namespace sg

@@ -1,0 +1,38 @@
+#include "presentation/WalkBob.h"
+
+#include <cmath>
+
+#include "platform/fields.h"
+
+namespace sg {
+
+namespace {
+
+constexpr std::size_t kLooks = 23;  // children 0 to 22 are the looks; the spawner shows one
+constexpr float kPi = 3.14159265f;
+
+}  // namespace
+
+void WalkBob::on_frame() {
+    if (!look_ || !look_->active_self()) {
+        look_ = nullptr;
+        for (std::size_t i = 0; i < kLooks && !look_; ++i)
+            if (Object* look = object().child(i); look && look->active_self()) look_ = look;
+        if (!look_) return;
+    }
+    // enemies of one wave start out of step with each other, by their order of creation
+    if (phase_ < 0) phase_ = static_cast<float>(object().serial() % 7) * 0.9f;
+    phase_ = std::fmod(phase_ + scene().time().delta() * steps * kPi, 2 * kPi);
+    look_->set_local_position(vec3(0, height * std::abs(std::sin(phase_)), 0));
+    look_->set_local_rotation(euler(0, 0, sway * std::sin(phase_)));
+}
+
+void WalkBob::describe(Fields<WalkBob>& f) {
+    f.field("height", &WalkBob::height);
+    f.field("steps", &WalkBob::steps);
+    f.field("sway", &WalkBob::sway);
+}
+
+SG_COMPONENT(WalkBob)
+
+}  // namespace sg
