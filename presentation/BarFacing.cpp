@@ -26,9 +26,9 @@ void BarFacing::on_frame() {
     show(back, damaged);
     if (!damaged) return;
     if (const Camera* camera = scene().current_camera()) {
-        // the bar runs along the holder's z: turned to the camera's left, with the camera's up
-        const Object& eye = camera->object();
-        object().set_rotation(look_rotation(-eye.right(), eye.up()));
+        // the bar runs along the holder's z: the camera's own turn, a quarter turn further, lays
+        // it along the camera's left with the camera's up, flat to the screen
+        object().set_rotation(camera->object().rotation() * euler(0, -90, 0));
     }
     // the bar keeps its left end where the full bar's is and shortens from the right
     const vec3 at = bar->local_position();

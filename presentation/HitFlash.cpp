@@ -21,6 +21,7 @@ Renderer* shown_look(const Object& enemy) {
 void HitFlash::on_first_frame() {
     health_ = get<EnemyHealth>();
     if (health_) last_health_ = health_->Health();
+    last_position_ = object().position();
 }
 
 void HitFlash::on_frame() {
@@ -34,10 +35,13 @@ void HitFlash::on_frame() {
         const float glow = left_ > 0 ? brightness : 1.0f;
         look_->color = vec4(glow, glow, glow, 1);
     }
-    // the enemy goes at the end of the frame in which its health is gone
-    if (health <= 0 && !puffed_ && puff) {
+    // the enemy goes at the end of the frame in which its health is gone, and its health may
+    // already have dropped it below the ground: the puff stands where it last walked
+    if (health > 0) {
+        last_position_ = object().position();
+    } else if (!puffed_ && puff) {
         puffed_ = true;
-        scene().spawn(*puff, object().position() + vec3(0, 0.5f, 0), quat(1, 0, 0, 0));
+        scene().spawn(*puff, last_position_ + vec3(0, 0.5f, 0), quat(1, 0, 0, 0));
     }
 }
 

@@ -24,6 +24,7 @@ private:
     Ref<EnemyHealth> health_;
     Ref<Renderer> look_;
     float last_health_ = 0;
+    vec3 last_position_{0};
     float left_ = 0;
     bool puffed_ = false;
 };
