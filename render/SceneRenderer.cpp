@@ -110,7 +110,8 @@ void main() {
 }
 )";
 
-// The shadow map: depth only, from the sun.
+// The shadow map: depth only, from the sun. What glows (unlit: bolts, flashes, bars) casts no
+// shadow: its corners go behind the map's far plane, where nothing of it is drawn.
 const char* kDepthVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -118,8 +119,12 @@ layout(location = 3) in vec4 i_model0;
 layout(location = 4) in vec4 i_model1;
 layout(location = 5) in vec4 i_model2;
 layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec4 i_normal0;
 uniform mat4 u_view_projection;
-void main() { gl_Position = u_view_projection * (mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0)); }
+void main() {
+    gl_Position = u_view_projection * (mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0));
+    if (i_normal0.w < 0.5) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+}
 )";
 
 const char* kDepthFragment = R"(

@@ -63,12 +63,15 @@ def terrain():
             x1, z1 = x0 + CELL, z0 + CELL
             corners = [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
             heights = [height(x, z) for x, z in corners]
-            if max(heights) == 0.0 and outside(x0 + CELL / 2, z0 + CELL / 2) <= 0:
-                continue  # the field itself is one flat piece, below
+            # the flat field is cut into the same cells as the hills: one large piece would meet
+            # their corners partway along its edges, and the sky would show through the seams
+            flat = max(heights) == 0.0 and min(heights) == 0.0
             for tri in ((0, 1, 2), (0, 2, 3)):
                 pts = [(corners[k][0], heights[k], corners[k][1]) for k in tri]
                 top, low = max(p[1] for p in pts), min(p[1] for p in pts)
-                if top < WATER + 0.3:
+                if flat:
+                    color = GRASS[0]
+                elif top < WATER + 0.3:
                     color = SAND
                 elif top - low > 1.6:
                     color = ROCK
@@ -77,10 +80,6 @@ def terrain():
                 else:
                     color = GRASS[rng.randrange(len(GRASS))]
                 m.triangle(pts, color)
-    # the field, a little wider than the ground, so no seam shows at its edge
-    fx, fz = FIELD_HALF[0] + 2.0, FIELD_HALF[1] + 2.0
-    m.triangle([(-fx, 0, -fz), (fx, 0, -fz), (fx, 0, fz)], GRASS[0])
-    m.triangle([(-fx, 0, -fz), (fx, 0, fz), (-fx, 0, fz)], GRASS[0])
     # the river's water, from edge to edge
     zw0, zw1 = FIELD_HALF[1] + 3.2, FIELD_HALF[1] + 12.8
     m.triangle([(-EXTENT, WATER, zw0), (EXTENT, WATER, zw0), (EXTENT, WATER, zw1)], WATER_BLUE)
