@@ -802,7 +802,7 @@ def tower_template(tag):
         firing = {"Electric": dict(stats, transformPointA=ref("Emitter"))}
         children = tower_base(tag) + [obj("Coil", position=[0, height + 0.15, 0]), emitter]
         # a thick glowing ribbon, bright in its middle (the lightning picture) and soft at its edges
-        common.append({"LineStrip": {"material": "lightning", "start_width": 0.42, "end_width": 0.26, "enabled": False}})
+        common.append({"LineStrip": {"material": "lightning", "start_width": 0.75, "end_width": 0.5, "enabled": False}})
         look = tower_look(tag, [], ["Emitter/Flash"], [0, 0, 1])
     return {"object": obj(tag, [firing] + common + [look], children, tag=tag)}
 
@@ -810,10 +810,10 @@ def tower_template(tag):
 def bullet_template():
     # a glowing shot with a short tail behind it
     return obj("Bullet", [{"Bullet": {"speed": PROJECTILE_SPEED}}, renderer("sphere", [1, 0.92, 0.45, 1], material="glow"),
-                          {"LineStrip": {"material": "trail", "start_width": 0.2, "end_width": 0.0, "color": [1, 0.8, 0.3, 0.8],
+                          {"LineStrip": {"material": "trail", "start_width": 0.34, "end_width": 0.0, "color": [1, 0.8, 0.3, 0.85],
                                          "enabled": False}},
-                          {"Trail": {"points": 5}}],
-               scale=[0.26, 0.26, 0.26])
+                          {"Trail": {"points": 6}}],
+               scale=[0.4, 0.4, 0.4])
 
 
 def coin_template():
