@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "bench/AllocationCounter.h"
 #include "render/GlRenderer.h"
 #include "desktop/Window.h"
+#include "economy/HitPoint.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/Turner.h"
 #include "engine/Engine.h"
@@ -29,16 +32,6 @@ void draw_offscreen() {
     // the benchmark measures the renderer, not a display's vsync
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-}
-
-Object* shape(World& world, const char* name, const char* mesh, vec4 colour, vec3 position, vec3 scale, Object* parent) {
-    Object* object = world.create(name, parent);
-    object->set_local_position(position);
-    object->set_local_scale(scale);
-    Renderer& renderer = object->add<Renderer>();
-    renderer.mesh = mesh;
-    renderer.color = colour;
-    return object;
 }
 
 // The battle scene with 100 enemies on the road, 40 towers on the grass and the three special
@@ -63,12 +56,13 @@ struct FullBattle {
             spawned->get<Turner>()->speed = 0;
             if (Object* look = spawned->find_child(std::to_string(i % 23))) look->set_active(true);
         }
+        // the four kinds in turn, at every level, with their models
+        const char* kinds[4] = {"Towers/Normal", "Towers/Range", "Towers/Multi", "Towers/tesla"};
+        Object* towers = world.find("AllTowers");
         for (int i = 0; i < 40; ++i) {
-            Object* tower = world.create("Tower");
-            tower->set_position(vec3(-6.0f + static_cast<float>(i % 10) * 3.0f, 0, 98.0f + static_cast<float>(i / 10) * 7.0f));
-            shape(world, "Base", "cylinder", {0.5f, 0.5f, 0.55f, 1}, {0, 0.6f, 0}, {1, 1.2f, 1}, tower);
-            shape(world, "Top", "cone", {0.2f, 0.3f, 0.8f, 1}, {0, 1.6f, 0}, {1.2f, 0.8f, 1.2f}, tower);
-            shape(world, "Gun", "box", {0.2f, 0.2f, 0.2f, 1}, {0, 1.3f, 0.5f}, {0.2f, 0.2f, 0.8f}, tower);
+            Object* original = world.resources().load_template(kinds[i % 4]);
+            const vec3 at(-6.0f + static_cast<float>(i % 10) * 3.0f, 0, 98.0f + static_cast<float>(i / 10) * 7.0f);
+            built.push_back(world.spawn(*original, at, quat(1, 0, 0, 0), towers));
         }
         // the three powers' rains at once: 100 falling copies of each, with their flight sparks
         const char* powers[3] = {"Powers/FlameBall", "Powers/Rock", "Powers/Thunder"};
@@ -80,6 +74,11 @@ struct FullBattle {
             falling.push_back(copy);
         }
         engine->frame();  // the world's frame time stays at 1/60 s for the particles
+        // levels after the towers' first frame, which reads theirs from the save; one more frame
+        // shows each its level's base
+        for (std::size_t i = 0; i < built.size(); ++i)
+            built[i]->get<HitPoint>()->currentLevel = static_cast<HitPoint::Level>(i / 4 % 3);
+        engine->frame();
     }
     void fall() {
         for (Object* spark : falling) {
@@ -92,6 +91,7 @@ struct FullBattle {
     EngineOptions options;
     std::unique_ptr<Engine> engine;
     std::vector<Object*> falling;
+    std::vector<Object*> built;
 };
 
 void BM_RenderFullBattle(benchmark::State& state) {
@@ -123,6 +123,10 @@ void BM_RenderFullBattle(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(stats.mesh_instances);
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["particles"] = static_cast<double>(stats.particles);
+    // the whole process at its largest so far: the battle, its models and the GL driver's buffers
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocations() - before), benchmark::Counter::kAvgIterations);
 }

@@ -59,6 +59,7 @@ public:
     std::string mesh = "box";
     std::string model;  // "" draws the primitive mesh
     vec4 color{1};      // multiplied with the material's colour
+    bool shadows = true;  // casts the sun's shadow (the land and the road need not: they only receive)
 
     static const TypeInfo& static_type();
     static void describe(Fields<Renderer>& f);

@@ -110,8 +110,7 @@ void main() {
 }
 )";
 
-// The shadow map: depth only, from the sun. What glows (unlit: bolts, flashes, bars) casts no
-// shadow: its corners go behind the map's far plane, where nothing of it is drawn.
+// The shadow map: depth only, from the sun.
 const char* kDepthVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -119,12 +118,8 @@ layout(location = 3) in vec4 i_model0;
 layout(location = 4) in vec4 i_model1;
 layout(location = 5) in vec4 i_model2;
 layout(location = 6) in vec4 i_model3;
-layout(location = 7) in vec4 i_normal0;
 uniform mat4 u_view_projection;
-void main() {
-    gl_Position = u_view_projection * (mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0));
-    if (i_normal0.w < 0.5) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
-}
+void main() { gl_Position = u_view_projection * (mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0)); }
 )";
 
 const char* kDepthFragment = R"(
@@ -221,7 +216,7 @@ void main() {
 const std::string kMainTexture = "_MainTex";
 
 // The sun's shadow map, texels a side: about 4 cm of ground each over the battle's field.
-constexpr GLsizei kShadowSize = 2048;
+constexpr GLsizei kShadowSize = 1024;
 
 // Where nothing lights the scene but its directional light (a scene without an Environment).
 constexpr float kPlainAmbient = 0.42f;
@@ -385,11 +380,13 @@ std::uint32_t SceneRenderer::primitive_mesh(Primitive primitive, Detail detail) 
     return static_cast<std::uint32_t>(static_cast<std::size_t>(primitive) * kDetails + static_cast<std::size_t>(detail));
 }
 
-SceneRenderer::Batch& SceneRenderer::batch_for(std::uint32_t mesh, GLuint texture, bool transparent, bool mirrored) {
+SceneRenderer::Batch& SceneRenderer::batch_for(std::uint32_t mesh, GLuint texture, bool transparent, bool mirrored,
+                                               bool casts) {
     for (Batch& batch : batches_)
-        if (batch.mesh == mesh && batch.texture == texture && batch.transparent == transparent && batch.mirrored == mirrored)
+        if (batch.mesh == mesh && batch.texture == texture && batch.transparent == transparent && batch.mirrored == mirrored &&
+            batch.casts == casts)
             return batch;
-    return batches_.emplace_back(Batch{mesh, texture, transparent, mirrored, {}, {}, 0});
+    return batches_.emplace_back(Batch{mesh, texture, transparent, mirrored, casts, {}, {}, 0});
 }
 
 bool SceneRenderer::outside_view(vec3 centre, float radius) const {
@@ -449,7 +446,9 @@ void SceneRenderer::add_mesh(const Object& object, const Renderer& renderer) {
         mesh = primitive_mesh(primitive, round ? detail_for(position, std::max({size.x, size.y, size.z})) : Detail::full);
     }
     const bool mirrored = scale.x * scale.y * scale.z < 0;
-    Batch& batch = batch_for(mesh, texture, transparent, mirrored);
+    // what glows (bolts, flashes, bars) casts no shadow, nor what is asked not to (the land, the road)
+    const bool casts = renderer.shadows && !(material && material->unlit);
+    Batch& batch = batch_for(mesh, texture, transparent, mirrored, casts);
     batch.order.emplace_back(glm::dot(position - eye_, view_forward_), static_cast<std::uint32_t>(batch.instances.size()));
     batch.instances.push_back(instance);
 }
@@ -634,7 +633,7 @@ void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_ligh
     depth_shader_.use();
     set_matrix(depth_shader_.uniform("u_view_projection"), light_view_projection);
     for (const Batch& batch : batches_) {
-        if (batch.transparent || batch.instances.empty()) continue;
+        if (batch.transparent || !batch.casts || batch.instances.empty()) continue;
         const Mesh& mesh = meshes_[batch.mesh];
         glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(mesh.vao);

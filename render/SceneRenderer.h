@@ -52,6 +52,7 @@ private:
         GLuint texture;
         bool transparent;
         bool mirrored;  // a negative scale turns the winding, and so which faces are the front
+        bool casts;     // drawn into the sun's shadow map
         std::vector<Instance> instances;
         std::vector<std::pair<float, std::uint32_t>> order;  // distance ahead of the camera, instance
         std::size_t first = 0;  // in the frame's instance buffer
@@ -83,7 +84,7 @@ private:
     std::uint32_t model_mesh(const std::string& name);  // kNoModel when it does not load
     void add_ribbon(const LineStrip& strip, vec3 eye);
     void add_particles(const ParticleEffect& effect, float delta);
-    Batch& batch_for(std::uint32_t mesh, GLuint texture, bool transparent, bool mirrored);
+    Batch& batch_for(std::uint32_t mesh, GLuint texture, bool transparent, bool mirrored, bool casts);
     bool outside_view(vec3 centre, float radius) const;
     Detail detail_for(vec3 centre, float size) const;
     static std::uint32_t primitive_mesh(Primitive primitive, Detail detail);

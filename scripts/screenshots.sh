@@ -48,6 +48,7 @@ build_towers() {
       at "press Canvas/ShopPanel/Upgrade"
     done
   done <<< "$towers"
+  at "press Canvas/TowerProperties/Close"
 }
 
 shoot() {  # name size seconds script

@@ -148,7 +148,7 @@ def road_pieces():
         (x0, z0), (x1, z1) = points[i], points[i + 1]
         cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
         sx, sz = abs(x1 - x0) + 2 * ROAD_HALF, abs(z1 - z0) + 2 * ROAD_HALF
-        pieces.append(obj("Road (%d)" % i, [renderer("box", [0.58, 0.49, 0.37, 1])], position=[cx, 0.01, cz],
+        pieces.append(obj("Road (%d)" % i, [renderer("box", [0.58, 0.49, 0.37, 1], shadows=False)], position=[cx, 0.01, cz],
                           scale=[sx, 0.02, sz]))
     return pieces + road_edges()
 
@@ -174,7 +174,7 @@ def road_edges():
             mid = (span / 2) - start
             x, z = a[0] + d[0] * mid + n[0] * out, a[1] + d[1] * mid + n[1] * out
             size = [span, 0.07, KERB] if abs(d[0]) > 0.5 else [KERB, 0.07, span]
-            edges.append(obj("Edge (%d%s)" % (i, "a" if side < 0 else "b"), [renderer("box", [0.56, 0.55, 0.52, 1])],
+            edges.append(obj("Edge (%d%s)" % (i, "a" if side < 0 else "b"), [renderer("box", [0.56, 0.55, 0.52, 1], shadows=False)],
                              position=[x, 0.035, z], scale=size))
     return edges
 
@@ -633,7 +633,7 @@ ENVIRONMENT = {"Environment": {"sky_top": [0.3, 0.52, 0.85, 1], "sky_horizon": [
 def scenery():
     """The land, the air and the trees and rocks on the field: presentation only, none with a collider."""
     return [
-        obj("Terrain", [model("board/terrain")], position=[9.5, 0, 112]),
+        obj("Terrain", [model("board/terrain", shadows=False)], position=[9.5, 0, 112]),
         obj("Environment", [ENVIRONMENT]),
         obj("Decor", children=field_decor()),
     ]

@@ -70,6 +70,7 @@ void Renderer::describe(Fields<Renderer>& f) {
     f.field("mesh", &Renderer::mesh);
     f.field("model", &Renderer::model);
     f.field("color", &Renderer::color);
+    f.field("shadows", &Renderer::shadows);
 }
 
 SG_COMPONENT(Renderer)
