@@ -633,7 +633,9 @@ ENVIRONMENT = {"Environment": {"sky_top": [0.3, 0.52, 0.85, 1], "sky_horizon": [
 def scenery():
     """The land, the air and the trees and rocks on the field: presentation only, none with a collider."""
     return [
-        obj("Terrain", [model("board/terrain", shadows=False)], position=[9.5, 0, 112]),
+        # the land in 6 x 6 pieces (tools/models/board.py), so the ones out of view are left out
+        obj("Terrain", children=[obj("%d_%d" % (i, j), [model("board/terrain/%d_%d" % (i, j), shadows=False)])
+                                 for i in range(6) for j in range(6)], position=[9.5, 0, 112]),
         obj("Environment", [ENVIRONMENT]),
         obj("Decor", children=field_decor()),
     ]

@@ -53,10 +53,23 @@ def height(x, z):
     return h
 
 
+CHUNK = 10  # cells a side of one piece of the land
+
+
 def terrain():
-    m = lowpoly.Model()
-    rng = random.Random(11)
+    """The land in CHUNKS x CHUNKS pieces, each its own model (board/terrain/I_J, I along x and J
+    along z from the low corner): the renderer leaves out the pieces outside the view, and a software
+    rasteriser pays for every triangle it is given, seen or not."""
     n = int(2 * EXTENT / CELL)
+    chunks = n // CHUNK
+    pieces = [[lowpoly.Model() for _ in range(chunks)] for _ in range(chunks)]
+
+    def piece(x, z):
+        i = min(chunks - 1, max(0, int((x + EXTENT) / (CELL * CHUNK))))
+        j = min(chunks - 1, max(0, int((z + EXTENT) / (CELL * CHUNK))))
+        return pieces[i][j]
+
+    rng = random.Random(11)
     for i in range(n):
         for j in range(n):
             x0, z0 = -EXTENT + i * CELL, -EXTENT + j * CELL
@@ -66,6 +79,7 @@ def terrain():
             # the flat field is cut into the same cells as the hills: one large piece would meet
             # their corners partway along its edges, and the sky would show through the seams
             flat = max(heights) == 0.0 and min(heights) == 0.0
+            m = pieces[i // CHUNK][j // CHUNK]
             for tri in ((0, 1, 2), (0, 2, 3)):
                 pts = [(corners[k][0], heights[k], corners[k][1]) for k in tri]
                 top, low = max(p[1] for p in pts), min(p[1] for p in pts)
@@ -80,10 +94,14 @@ def terrain():
                 else:
                     color = GRASS[rng.randrange(len(GRASS))]
                 m.triangle(pts, color)
-    # the river's water, from edge to edge
+    # the river's water, from edge to edge, cut at the pieces' edges
     zw0, zw1 = FIELD_HALF[1] + 3.2, FIELD_HALF[1] + 12.8
-    m.triangle([(-EXTENT, WATER, zw0), (EXTENT, WATER, zw0), (EXTENT, WATER, zw1)], WATER_BLUE)
-    m.triangle([(-EXTENT, WATER, zw0), (EXTENT, WATER, zw1), (-EXTENT, WATER, zw1)], WATER_BLUE)
+    span = CELL * CHUNK
+    for i in range(chunks):
+        xa, xb = -EXTENT + i * span, -EXTENT + (i + 1) * span
+        m = piece((xa + xb) / 2, (zw0 + zw1) / 2)
+        m.triangle([(xa, WATER, zw0), (xb, WATER, zw0), (xb, WATER, zw1)], WATER_BLUE)
+        m.triangle([(xa, WATER, zw0), (xb, WATER, zw1), (xa, WATER, zw1)], WATER_BLUE)
     # woods and rocks on the hills
     for k in range(260):
         x, z = rng.uniform(-EXTENT + 3, EXTENT - 3), rng.uniform(-EXTENT + 3, EXTENT - 3)
@@ -92,10 +110,10 @@ def terrain():
         if d < 1.5 or y < WATER + 0.4:
             continue
         if rng.random() < 0.82:
-            tree(m, (x, y, z), rng.uniform(0.8, 1.5), rng)
+            tree(piece(x, z), (x, y, z), rng.uniform(0.8, 1.5), rng)
         else:
-            boulder(m, (x, y, z), rng.uniform(0.5, 1.2), rng)
-    return m
+            boulder(piece(x, z), (x, y, z), rng.uniform(0.5, 1.2), rng)
+    return pieces
 
 
 def tree(m, at, s, rng):
@@ -168,7 +186,9 @@ def field_rock():
 
 def main():
     lowpoly.start()
-    terrain().save("board/terrain")
+    for i, row in enumerate(terrain()):
+        for j, m in enumerate(row):
+            m.save("board/terrain/%d_%d" % (i, j))
     pad().save("board/pad")
     home_tower().save("board/home_tower")
     field_tree(0).save("board/tree_pine")
