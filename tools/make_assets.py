@@ -557,8 +557,10 @@ def lightning_pixels(width=64, height=16):
                     centre = y0 + (y1 - y0) * (x - x0) / (x1 - x0)
                     break
             d = abs(y - centre)
-            core = math.exp(-(d / 0.9) ** 2)
-            glow = 0.6 * math.exp(-(d / 2.6) ** 2)
+            # a white core a few texels wide in a broad blue glow: thick enough to read as the
+            # tesla's arc at the battle camera's distance
+            core = math.exp(-(d / 1.6) ** 2)
+            glow = 0.75 * math.exp(-(d / 4.2) ** 2)
             edge = math.sin(math.pi * (row + 0.5) / height) ** 0.5  # clear top and bottom rows
             alpha = clamp(max(core, glow) * edge)
             white = clamp(core * 1.2)
