@@ -149,17 +149,15 @@ TEST_F(Screenshots, ButtonsShowTheirColourWhereTheLayoutPutsThem) {
     }
 }
 
-TEST_F(Screenshots, TheMenuTitleHasLettersOnTheBackground) {
+TEST_F(Screenshots, TheMenuTitleHasLettersOverTheBattlefield) {
     const Picture& shot = picture("scene0", "--scene 0 --frames 3");
     Layout layout(0);
     const auto title = layout.bounds("Canvas/Main Screen/Title");
-    const glm::ivec3 background = eight_bit(layout.engine->world().current_camera()->background);
-    const double plain = share_near(shot, title, background, 30);
-    EXPECT_LT(plain, 0.97) << "the title's rectangle is empty";
-    EXPECT_GT(plain, 0.3) << "the title's rectangle is filled, not lettered";
-    // the letters are drawn in the label's colour
+    // the letters are drawn in the label's colour, and between them the menu's view of the field shows
     const glm::ivec3 ink = eight_bit(layout.engine->world().find("Canvas/Main Screen/Title")->get<Label>()->color);
-    EXPECT_GT(share_near(shot, title, ink, 30), 0.02);
+    const double lettered = share_near(shot, title, ink, 30);
+    EXPECT_GT(lettered, 0.02) << "the title's rectangle is empty";
+    EXPECT_LT(lettered, 0.7) << "the title's rectangle is filled, not lettered";
 }
 
 TEST_F(Screenshots, EnemiesMidWaveAreDrawnWhereTheCameraProjectsThem) {
