@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <sys/resource.h>
-
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -123,10 +121,6 @@ void BM_RenderFullBattle(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(stats.mesh_instances);
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["particles"] = static_cast<double>(stats.particles);
-    // the whole process at its largest so far: the battle, its models and the GL driver's buffers
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocations() - before), benchmark::Counter::kAvgIterations);
 }
