@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/TapArea.h"
 #include "engine/World.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
@@ -38,29 +39,12 @@ void tidy_floats(Json& value) {
 
 Json rect_json(vec2 low, vec2 high) { return Json::array({low.x, low.y, high.x - low.x, high.y - low.y}); }
 
-bool answers_taps(const Object& object) {
-    for (const auto& component : object.components())
-        if (component->answers_taps()) return true;
-    return false;
-}
-
 }  // namespace
 
 std::optional<std::array<float, 4>> tap_area_on_screen(const Object& object, const Camera* camera) {
-    if (!camera || !object.active() || !answers_taps(object)) return std::nullopt;
-    const Collider* collider = object.get<Collider>();
-    if (!collider) return std::nullopt;
-    vec3 low, high;
-    collider->world_bounds(low, high);
-    vec2 screen_low(std::numeric_limits<float>::max()), screen_high(std::numeric_limits<float>::lowest());
-    for (int corner = 0; corner < 8; ++corner) {
-        vec3 point((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
-        vec3 on_screen = camera->world_to_screen(point);
-        if (on_screen.z <= 0) return std::nullopt;  // partly behind the camera: no area a finger can reach
-        screen_low = glm::min(screen_low, vec2(on_screen));
-        screen_high = glm::max(screen_high, vec2(on_screen));
-    }
-    return std::array<float, 4>{screen_low.x, screen_low.y, screen_high.x - screen_low.x, screen_high.y - screen_low.y};
+    vec2 low, high;
+    if (!camera || !tap_area_on_screen(object, *camera, low, high)) return std::nullopt;
+    return std::array<float, 4>{low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 namespace {

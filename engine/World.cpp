@@ -5,6 +5,7 @@
 #include "engine/AssetResources.h"
 #include "engine/JsonSettings.h"
 #include "engine/SceneFile.h"
+#include "engine/TapArea.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/HitTest.h"
 #include "platform/camera.h"
@@ -394,6 +395,45 @@ Object* World::control_at(vec2 screen_position) const { return topmost_control_a
 
 bool World::pointer_over_control(vec2 screen_position) const { return control_at(screen_position) != nullptr; }
 
+float World::finger_reach() const {
+    // the layout's canvas knows how long its unit is under the finger, and how many pixels it spans
+    for (Object* root : roots_)
+        if (const Canvas* canvas = root->get<Canvas>(); canvas && canvas->unit_mm > 0 && root->active_in_hierarchy_)
+            return kFingerReachMm / canvas->unit_mm * canvas->scale_factor();
+    if (pixels_per_mm_ > 0) return kFingerReachMm * pixels_per_mm_;
+    // nothing says how large the screen is: take it for a phone's, whose short side is about 68 mm
+    return kFingerReachMm / 67.75f * std::min(screen_size_.x, screen_size_.y);
+}
+
+Object* World::scene_object_at(vec2 screen_position) const {
+    Camera* camera = current_camera();
+    if (!camera) return nullptr;
+    RaycastHit hit;
+    Object* struck = physics_->raycast(camera->screen_point_to_ray(screen_position), hit) ? hit.object : nullptr;
+    if (struck && answers_taps(*struck)) return struck;
+    // a fingertip covers more than its centre: the press goes to the tappable object nearest to it
+    // on the screen, when one lies within reach (on a tie, the one created first)
+    const float reach = finger_reach();
+    float nearest = reach * reach;
+    Object* chosen = nullptr;
+    const Object* measured = nullptr;  // an object with several tappable components is measured once
+    for (const Component* component : components_) {
+        const Object* object = component->object_;
+        if (component->dead_ || object == measured || !object->active_in_hierarchy_ || object->rect_ ||
+            !component->answers_taps())
+            continue;
+        measured = object;
+        vec2 low, high;
+        if (!tap_area_on_screen(*object, *camera, low, high)) continue;
+        if (float distance = squared_distance_to_rect(screen_position, low, high); distance <= nearest &&
+            (!chosen || distance < nearest)) {
+            nearest = distance;
+            chosen = const_cast<Object*>(object);
+        }
+    }
+    return chosen ? chosen : struck;
+}
+
 void World::dispatch_presses() {
     auto press_object = [&](Object* object) {
         pressed_object_ = object;
@@ -418,13 +458,19 @@ void World::dispatch_presses() {
             pressed_button_ = button ? &button->object() : nullptr;
             if (!button) press_object(tapped);
         } else {
-            Button* button = button_of(control_at(at));
+            Object* control = control_at(at);
+            Button* button = button_of(control);
             pressed_button_ = button ? &button->object() : nullptr;
             // presses on scene objects go through the camera, also under a control: the game asks
-            // the hit test itself where that matters
-            RaycastHit hit;
-            Camera* camera = current_camera();
-            if (camera && physics_->raycast(camera->screen_point_to_ray(at), hit)) press_object(hit.object);
+            // the hit test itself where that matters. Only a press on the open scene reaches beside
+            // what it hits, to the tappable object a fingertip was aimed at
+            if (control) {
+                RaycastHit hit;
+                Camera* camera = current_camera();
+                if (camera && physics_->raycast(camera->screen_point_to_ray(at), hit)) press_object(hit.object);
+            } else if (Object* object = scene_object_at(at)) {
+                press_object(object);
+            }
         }
         if (Object* pressed = pressed_button_.get())
             if (Button* button = pressed->get<Button>()) button->pressed_look = button->interactable;

@@ -94,6 +94,13 @@ public:
     void set_pixels_per_mm(float pixels_per_mm);
     // The topmost shown control catching the pointer at that screen position, or null.
     Object* control_at(vec2 screen_position) const;
+    // How far beside a tappable scene object's tap area a press still reaches it, in pixels: half
+    // a fingertip, measured in the layout's units so that it grows and shrinks with the window.
+    float finger_reach() const;
+    // The scene object a press at that screen position reaches, controls aside: the tappable object
+    // whose collider the press hits; else the tappable object whose tap area is nearest, within a
+    // finger's reach; else whatever collider the press hits; else null.
+    Object* scene_object_at(vec2 screen_position) const;
 
     // ---- Scene loading
     int active_scene() const override { return active_scene_; }

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "platform/camera.h"
 #include "platform/physics.h"
+#include "platform/ui.h"
 #include "tests/engine/Probe.h"
 #include "tests/engine/TestWorld.h"
 
@@ -223,6 +225,84 @@ TEST_F(WorldTest, AParentCannotMoveUnderItsOwnChildAndReparentingKeepsTheWorldPl
     EXPECT_NEAR(glm::distance(c->position(), vec3(-1, 0, 4)), 0, 1e-4);
     EXPECT_NEAR(c->euler_angles().y, 45, 1e-3);
     EXPECT_EQ(c->path(), "A/B/C");
+}
+
+// A camera 10 above the ground looking straight down with a 90-degree field of view on an 800x600
+// screen: a world unit on the ground is about 30 pixels, and the ground's origin is the screen's
+// centre. The canvas's unit is 0.1 mm and spans one pixel here, so a finger reaches 35 pixels.
+const char* kTapScene = R"js({"objects": [
+    {"name": "Eye", "position": [0, 10, 0], "rotation": [90, 0, 0], "components": [{"Camera": {"field_of_view": 90}}]},
+    {"name": "Ground", "position": [0, -1, 0], "components": [{"BoxCollider": {"size": [100, 0.2, 100]}}, {"Probe": {"label": "ground"}}]},
+    {"name": "Small", "components": [{"BoxCollider": {"size": [0.4, 0.2, 0.4]}}, {"Probe": {"label": "small", "tappable": true}}]},
+    {"name": "A", "position": [4, 0, 0], "components": [{"BoxCollider": {"size": [0.4, 0.2, 0.4]}}, {"Probe": {"label": "a", "tappable": true}}]},
+    {"name": "B", "position": [6, 0, 0], "components": [{"BoxCollider": {"size": [0.4, 0.2, 0.4]}}, {"Probe": {"label": "b", "tappable": true}}]},
+    {"name": "Under", "position": [-5, -0.5, 0], "components": [{"BoxCollider": {"size": [1, 0.2, 1]}}, {"Probe": {"label": "under", "tappable": true}}]},
+    {"name": "Over", "position": [-4, 0, 0], "components": [{"BoxCollider": {"size": [2, 0.2, 2]}}, {"Probe": {"label": "over", "tappable": true}}]},
+    {"name": "Covered", "position": [-10, 0, 5], "components": [{"BoxCollider": {"size": [0.4, 0.2, 0.4]}}, {"Probe": {"label": "covered", "tappable": true}}]},
+    {"name": "Canvas", "components": [{"Canvas": {"reference_resolution": [800, 480], "unit_mm": 0.1}}], "children": [
+        {"name": "Beside", "components": [{"ScreenRect": {"size_delta": [30, 30]}}, {"Image": {}}, {"Button": {}}]}
+    ]}
+]})js";
+
+struct TapReach : WorldTest {
+    TapReach() {
+        tw.world->set_screen_size({800, 600});
+        tw.load(kTapScene);
+        tw.step();
+    }
+    // What a press and release at that screen position pressed in the scene.
+    std::vector<std::string> pressed_at(vec2 at) {
+        journal().clear();
+        tw.world->input().pointer_down(at);
+        tw.step();
+        tw.world->input().pointer_up(at);
+        tw.step();
+        std::vector<std::string> pressed;
+        for (const std::string& line : journal())
+            if (line.starts_with("press ")) pressed.push_back(line.substr(6));
+        return pressed;
+    }
+    vec2 screen_of(const char* path) { return vec2(tw.world->current_camera()->world_to_screen(tw.object(path).position())); }
+};
+
+TEST_F(TapReach, APressBesideASmallObjectReachesItWithinAFingersReachAndNotBeyond) {
+    EXPECT_FLOAT_EQ(tw.world->finger_reach(), 35);
+    const vec2 small = screen_of("Small");  // its tap area reaches about 6 pixels out from here
+    struct Case {
+        vec2 offset;
+        std::vector<std::string> pressed;
+    } cases[] = {
+        {{0, 0}, {"small"}},        // on its collider
+        {{26, 0}, {"small"}},       // 20 pixels beside it
+        {{-26, 26}, {"small"}},     // beside a corner, 20 pixels along each side: 28 away
+        {{32, 32}, {"ground"}},     // 26 along each side: 37 away, out of reach
+        {{50, 0}, {"ground"}},      // 44 beside it: what lies under the finger takes the press
+    };
+    for (const Case& c : cases) EXPECT_EQ(pressed_at(small + c.offset), c.pressed) << c.offset.x << "," << c.offset.y;
+}
+
+TEST_F(TapReach, BetweenTwoObjectsTheNearerTakesThePressAndADirectHitBeatsAnyNeighbour) {
+    const vec2 a = screen_of("A"), b = screen_of("B");  // 60 pixels apart, each 12 wide
+    EXPECT_EQ(pressed_at(a + vec2(25, 0)), std::vector<std::string>{"a"});
+    EXPECT_EQ(pressed_at(b - vec2(25, 0)), std::vector<std::string>{"b"});
+    // Under was created first and its tap area holds the press as well, but the press hits Over
+    const vec2 on_both = vec2(tw.world->current_camera()->world_to_screen({-4.8f, 0, 0}));
+    EXPECT_EQ(pressed_at(on_both), std::vector<std::string>{"over"});
+    EXPECT_EQ(tw.world->scene_object_at(on_both), &tw.object("Over"));
+    // and the far side of Under, which only Under's area holds, goes to Under past Over's
+    const vec2 under_only = vec2(tw.world->current_camera()->world_to_screen({-5.6f, -0.5f, 0}));
+    EXPECT_EQ(pressed_at(under_only), std::vector<std::string>{"under"});
+}
+
+TEST_F(TapReach, APressOnAControlNeverReachesBesideItIntoTheScene) {
+    const vec2 covered = screen_of("Covered");
+    const vec2 beside = covered + vec2(20, 0);
+    tw.object("Canvas/Beside").get<ScreenRect>()->set_anchored_position(beside - tw.world->size() * 0.5f);
+    tw.step();
+    ASSERT_EQ(tw.world->control_at(beside), &tw.object("Canvas/Beside"));
+    EXPECT_EQ(pressed_at(beside), std::vector<std::string>{"ground"}) << "what it hits under the control, as before";
+    tw.object("Canvas/Beside").set_active(false);
+    EXPECT_EQ(pressed_at(beside), std::vector<std::string>{"covered"});
 }
 
 }  // namespace
