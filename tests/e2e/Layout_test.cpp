@@ -16,6 +16,7 @@
 #include "enemies/TowerHealth.h"
 #include "engine/World.h"
 #include "platform/camera.h"
+#include "platform/physics.h"
 #include "platform/ui.h"
 #include "render/TextRaster.h"
 #include "tests/e2e/InProcessBattle.h"
@@ -162,7 +163,18 @@ private:
         for (const std::string& other : over) fault(object.path() + " is partly under " + other);
     }
 
+    // A scene object is tapped within a fingertip's reach of its tap area: that larger area must be
+    // large enough for a finger, clear of the controls, and its middle must go to that object, not
+    // to a neighbour whose own reach overlaps it.
     void check_tap_area(Object& object, const Box& area) {
+        const float reach = world_->finger_reach();
+        const Box reached{area.low - vec2(reach), area.high + vec2(reach)};
+        if (const Object* root = world_->find("Canvas"); root && root->get<Canvas>()) {
+            const vec2 units = reached.size() / root->get<Canvas>()->scale_factor();
+            if (std::min(units.x, units.y) < kSmallestTarget)
+                fault(object.path() + " (tapped in the scene) is " + text_of(units) +
+                      " units with a finger's reach, smaller than a fingertip");
+        }
         int behind_backdrop = 0;
         std::set<std::string> over;
         const std::vector<vec2> points = aim_points(area, 3);
@@ -178,6 +190,15 @@ private:
         }
         if (behind_backdrop == static_cast<int>(points.size())) return;
         for (const std::string& other : over) fault(object.path() + " (tapped in the scene) is partly under " + other);
+        // what stands on the object (a tower on its spot) is what the finger touches there
+        const vec2 centre = (area.low + area.high) * 0.5f;
+        const Object* taken = world_->scene_object_at(centre);
+        RaycastHit hit;
+        const bool stands_in_front = taken && taken != &object &&
+                                     world_->physics().raycast(world_->current_camera()->screen_point_to_ray(centre), hit) &&
+                                     hit.object == taken;
+        if (taken != &object && !stands_in_front)
+            fault(object.path() + " (tapped in the scene) gives its middle to " + (taken ? taken->path() : "nothing"));
     }
 
     // The text as the front end draws it: at the label's size on the screen, broken between words to
