@@ -76,7 +76,8 @@ void GameManager::GameMusic() { stopBGmusic = !stopBGmusic; }
 void GameManager::hideSeek() {
     Object* panel = scene().find("Canvas/TowerProperties");
     towRect = panel ? panel->get<ScreenRect>() : nullptr;
-    if (towRect) towRect->set_anchored_position(vec2(kHiddenPanelX, panel->local_position().y));
+    // the panel slides at the height the layout gives it, whatever edge it is anchored to
+    if (towRect) towRect->set_anchored_position(vec2(kHiddenPanelX, towRect->anchored_position.y));
 }
 
 void GameManager::hideSeekShop() {
@@ -86,14 +87,17 @@ void GameManager::hideSeekShop() {
     slotOpener = opener ? opener->get<ScreenRect>() : nullptr;
     if (!slot || !slotOpener) return;
 
+    // the bar and its tab slide up and down together; each keeps its own x, so the tab may stand
+    // beside the bar rather than under it
     const float lx = bar->local_position().x;
+    const float tab_x = slotOpener->anchored_position.x;
     if (at(slot->anchored_position, vec2(lx, kBarDown))) {
         slot->set_anchored_position(vec2(lx, kBarUp));
-        slotOpener->set_anchored_position(vec2(lx, kOpenerWithBarUp));
+        slotOpener->set_anchored_position(vec2(tab_x, kOpenerWithBarUp));
         if (ımage) ımage->rotate_local(vec3(0, 0, 1), 180);
     } else if (at(slot->anchored_position, vec2(lx, kBarUp))) {
         slot->set_anchored_position(vec2(lx, kBarDown));
-        slotOpener->set_anchored_position(vec2(lx, kOpenerWithBarDown));
+        slotOpener->set_anchored_position(vec2(tab_x, kOpenerWithBarDown));
         if (ımage) ımage->rotate_local(vec3(0, 0, 1), 180);
     }
     // a bar the layout put anywhere else is not the player's to toggle
@@ -114,7 +118,7 @@ void GameManager::open_craft_panel() {
         const float lx = bar->local_position().x;
         if (at(slot->anchored_position, vec2(lx, kBarUp))) {
             slot->set_anchored_position(vec2(lx, kBarDown));
-            if (slotOpener) slotOpener->set_anchored_position(vec2(lx, kOpenerWithBarDown));
+            if (slotOpener) slotOpener->set_anchored_position(vec2(slotOpener->anchored_position.x, kOpenerWithBarDown));
             if (ımage) ımage->rotate_local(vec3(0, 0, 1), 180);
         }
     }

@@ -193,7 +193,8 @@ void HitPoint::on_press() {
 void HitPoint::hideSeek() {
     Object* panel = scene().find("Canvas/TowerProperties");
     towRect = panel ? panel->get<ScreenRect>() : nullptr;
-    if (towRect) towRect->set_anchored_position(vec2(kShownPanelX, panel->local_position().y));
+    // the panel slides at the height the layout gives it, whatever edge it is anchored to
+    if (towRect) towRect->set_anchored_position(vec2(kShownPanelX, towRect->anchored_position.y));
 }
 
 void HitPoint::Change() {

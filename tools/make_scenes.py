@@ -343,23 +343,25 @@ def battle_canvas():
             [label("Text", "Watch ad: heal", size=(150, TAP), font=16)]),
     ], active=False)
 
-    # the tower panel slides in at the left middle (x 100 shown, -100 hidden: 192 wide, it is then
-    # just off the screen), between the top-left buttons and the powers
+    # the tower panel slides in at the left (x 100 shown, -100 hidden: 192 wide, it is then just off
+    # the screen), standing on the powers at the bottom left: low enough that the build spots on the
+    # left of the field stay clear of it, with their finger's reach, on a 4:3 screen as on a wide one
     def panel_item(i):
-        return obj("item%d" % i, [rect((-62 + 62 * i, -52), (46, 46)), {"Picture": {"color": [1, 1, 1, 1]}}])
-    properties = panel("TowerProperties", (-100, -18), (192, 226), (0.08, 0.1, 0.16, 0.92), [
-        label("Title", "Tower", (-28, 93), (128, 22), font=16, align="left"),
-        label("Level", "Level 1", (-28, 71), (128, 20), font=14, align="left"),
-        label("AdCaption", "Damage", (-42, 36), (96, 20), font=13), label("Ad", "0", (48, 36), (80, 20), font=15),
-        label("AsCaption", "Speed", (-42, 14), (96, 20), font=13), label("AS", "0", (48, 14), (80, 20), font=15),
-        label("RangeCaption", "Range", (-42, -8), (96, 20), font=13), label("Range", "0", (48, -8), (80, 20), font=15),
+        return obj("item%d" % i, [rect((-62 + 62 * i, -50), (46, 46)), {"Picture": {"color": [1, 1, 1, 1]}}])
+    PANEL_H = 204
+    properties = panel("TowerProperties", (-100, GAP + POWER[1] + GAP + PANEL_H / 2), (192, PANEL_H), (0.08, 0.1, 0.16, 0.92), [
+        label("Title", "Tower", (-28, 83), (128, 22), font=16, align="left"),
+        label("Level", "Level 1", (-28, 62), (128, 20), font=14, align="left"),
+        label("AdCaption", "Damage", (-42, 30), (96, 20), font=13), label("Ad", "0", (48, 30), (80, 20), font=15),
+        label("AsCaption", "Speed", (-42, 9), (96, 20), font=13), label("AS", "0", (48, 9), (80, 20), font=15),
+        label("RangeCaption", "Range", (-42, -12), (96, 20), font=13), label("Range", "0", (48, -12), (80, 20), font=15),
         panel_item(0), panel_item(1), panel_item(2),
-        label("ItemName0", "", (-62, -91), (62, 24), font=9), label("ItemName1", "", (0, -91), (62, 24), font=9),
-        label("ItemName2", "", (62, -91), (62, 24), font=9),
-        obj("Close", [rect((63, 80), (TAP, TAP)), {"Image": {"color": [0.5, 0.2, 0.2, 1]}},
+        label("ItemName0", "", (-62, -86), (62, 24), font=9), label("ItemName1", "", (0, -86), (62, 24), font=9),
+        label("ItemName2", "", (62, -86), (62, 24), font=9),
+        obj("Close", [rect((63, 73), (TAP, TAP)), {"Image": {"color": [0.5, 0.2, 0.2, 1]}},
                       {"Button": {"on_click": [{"target": ref(gm), "operation": "GameManager.hideSeek"}]}}],
             [obj("Icon", [rect((0, 0), (26, 26)), {"Image": {"sprite": "ui/close", "raycast_target": False}}])]),
-    ], anchor=(0, 0.5))
+    ], anchor=(0, 0))
     properties["components"].append({"TowerPanelCaptions": {
         "title": ref("Canvas/TowerProperties/Title"),
         "itemNames": [ref("Canvas/TowerProperties/ItemName%d" % i) for i in range(3)],
@@ -368,24 +370,28 @@ def battle_canvas():
         "codes": ITEM_CODES, "names": [ITEM_NAMES[c] for c in ITEM_CODES]}})
 
     # top middle: the inventory bar hangs from the top edge, 140 up when open and 210 (out of
-    # sight) when closed, with its tab under it; each slot shows its item's name under the picture.
-    # Left of the middle, so that on a 4:3 screen it clears both top corners' groups
-    BAR_X = -30
+    # sight) when closed; each slot shows its item's name under the picture. Its tab stands beside
+    # it on the right, off the field's far build spots, and slides up and down with it. The bar sits
+    # left of the middle, so that on a 4:3 screen the bar and its tab fit between the top corners'
+    # groups
+    BAR_X = -68
+    BAR_W = 292
+    TAB_X = BAR_X + BAR_W / 2 + 4 + TAP / 2
     slots = [obj("Slot%d" % i, [rect((-116 + 58 * i, 33), (TAP, TAP), anchor=(0.5, 0)), {"Image": {"color": [0.2, 0.2, 0.25, 0.9]}},
                                 {"Slot": {"i": i}}])
              for i in range(5)]
     # each slot's item named over the foot of its picture
     names = [label("Name%d" % i, "", (-116 + 58 * i, 13), (TAP, 13), font=9, anchor=(0.5, 0)) for i in range(5)]
-    slot_bar = obj("Slot", [rect((BAR_X, 140), (292, 206), anchor=(0.5, 1), pivot=(0.5, 1)),
+    slot_bar = obj("Slot", [rect((BAR_X, 140), (BAR_W, 206), anchor=(0.5, 1), pivot=(0.5, 1)),
                             {"Image": {"color": [0.1, 0.1, 0.14, 0.88]}},
                             {"SlotCaptions": {"slots": [ref("Canvas/Slot/Slot%d" % i) for i in range(5)],
                                               "captions": [ref("Canvas/Slot/Name%d" % i) for i in range(5)],
                                               "codes": ITEM_CODES, "names": [ITEM_SHORT_NAMES[c] for c in ITEM_CODES]}}],
                    slots + names)
-    opener = obj("SlotOpener", [rect((BAR_X, -75), (80, TAP), anchor=(0.5, 1), pivot=(0.5, 1)), {"Image": {"color": [0.2, 0.25, 0.35, 0.95]}},
+    opener = obj("SlotOpener", [rect((TAB_X, -75), (TAP, TAP), anchor=(0.5, 1), pivot=(0.5, 1)), {"Image": {"color": [0.2, 0.25, 0.35, 0.95]}},
                                 {"Button": {"on_click": [{"target": ref(gm), "operation": "GameManager.hideSeekShop"}]}}],
-                 [obj("Icon", [rect((-14, 0), (28, 28)), {"Image": {"sprite": "ui/bag", "raycast_target": False}}]),
-                  obj("Arrow", [rect((16, 0), (20, 14)), {"Image": {"sprite": "ui/tab_arrow", "raycast_target": False}}])])
+                 [obj("Icon", [rect((-11, 0), (26, 26)), {"Image": {"sprite": "ui/bag", "raycast_target": False}}]),
+                  obj("Arrow", [rect((15, 0), (18, 13)), {"Image": {"sprite": "ui/tab_arrow", "raycast_target": False}}])])
 
     # bottom right: the shop (the balance, the four towers, the upgrade) and the start button. The
     # shop's own object covers the screen without catching taps, so that thunder, which the

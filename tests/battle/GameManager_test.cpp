@@ -21,15 +21,17 @@ namespace {
 
 // The inventory bar and its opener tab hang from the bottom centre of the canvas, so the bar's local
 // x is its anchored x, as in the battle's layout.
-std::string battle_scene(float bar_x = 0, float bar_y = 140) {
+std::string battle_scene(float bar_x = 0, float bar_y = 140, float tab_x = 0) {
     const std::string bar = "[" + std::to_string(bar_x) + ", " + std::to_string(bar_y) + "]";
+    const std::string tab = "[" + std::to_string(tab_x) + ", -75]";
     return R"js({"objects": [
         {"name": "Canvas", "components": [{"Canvas": {}}], "children": [
             {"name": "Slot", "components": [{"ScreenRect": {"anchor_min": [0.5, 0], "anchor_max": [0.5, 0],
                 "size_delta": [400, 80], "anchored_position": )js" +
            bar + R"js(}}]},
             {"name": "SlotOpener", "components": [{"ScreenRect": {"anchor_min": [0.5, 0], "anchor_max": [0.5, 0],
-                "size_delta": [60, 30], "anchored_position": [0, -75]}}], "children": [{"name": "Arrow"}]},
+                "size_delta": [60, 30], "anchored_position": )js" +
+           tab + R"js(}}], "children": [{"name": "Arrow"}]},
             {"name": "TowerProperties", "components": [{"ScreenRect": {"size_delta": [200, 300],
                 "anchored_position": [100, 20]}}]},
             {"name": "PauseMenu", "active": false},
@@ -44,10 +46,10 @@ std::string battle_scene(float bar_x = 0, float bar_y = 140) {
 }
 
 struct ControllerWorld {
-    explicit ControllerWorld(float bar_x = 0, float bar_y = 140) {
+    explicit ControllerWorld(float bar_x = 0, float bar_y = 140, float tab_x = 0) {
         tw.registry.add<GameManager>();
         tw.registry.add<EnemyNumber>();
-        tw.load(battle_scene(bar_x, bar_y));
+        tw.load(battle_scene(bar_x, bar_y, tab_x));
         tw.step();
     }
     GameManager& gm() { return *tw.object("GameManager").get<GameManager>(); }
@@ -122,18 +124,20 @@ TEST(BattleController, PauseShowsTheMenuAndStopsTimeAndResumeUndoesBothWhateverT
 }
 
 TEST(BattleController, TheInventoryBarToggleMovesBarTabAndArrowAndTwiceRestoresThem) {
-    for (float bar_x : {0.0f, 30.0f}) {
-        SCOPED_TRACE("bar at x " + std::to_string(bar_x));
-        ControllerWorld w(bar_x, 140);
+    // the tab under the bar, and beside it: each keeps its own x as they slide
+    const struct { float bar_x, tab_x; } layouts[] = {{0, 0}, {30, 30}, {-30, 176}};
+    for (const auto [bar_x, tab_x] : layouts) {
+        SCOPED_TRACE("bar at x " + std::to_string(bar_x) + ", tab at x " + std::to_string(tab_x));
+        ControllerWorld w(bar_x, 140, tab_x);
         w.gm().hideSeekShop();
         expect_near(w.anchored("Canvas/Slot"), vec2(bar_x, 210));
-        expect_near(w.anchored("Canvas/SlotOpener"), vec2(bar_x, -10));
+        expect_near(w.anchored("Canvas/SlotOpener"), vec2(tab_x, -10));
         expect_near(w.arrow_up(), vec3(0, -1, 0));
         EXPECT_EQ(w.gm().slot.object(), &w.tw.object("Canvas/Slot"));
 
         w.gm().hideSeekShop();
         expect_near(w.anchored("Canvas/Slot"), vec2(bar_x, 140));
-        expect_near(w.anchored("Canvas/SlotOpener"), vec2(bar_x, -75));
+        expect_near(w.anchored("Canvas/SlotOpener"), vec2(tab_x, -75));
         expect_near(w.arrow_up(), vec3(0, 1, 0));
     }
 }

@@ -177,7 +177,7 @@ private:
         }
         int behind_backdrop = 0;
         std::set<std::string> over;
-        const std::vector<vec2> points = aim_points(area, 3);
+        const std::vector<vec2> points = aim_points(reached, 3);
         for (vec2 point : points) {
             if (!window_.holds(point)) {
                 over.insert("the edge of the screen");
