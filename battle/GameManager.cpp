@@ -19,11 +19,13 @@ constexpr int kMenuScene = 0;
 // The tower properties panel slides out to the left.
 constexpr float kHiddenPanelX = -100;
 
-// The inventory bar's two heights, and where the opener tab sits with each.
+// The inventory bar's two heights, and where the opener tab sits with each: the tab stands beside
+// the bar at the top edge, clear of the field's far build spots, and rises a little as the bar
+// slides out of sight.
 constexpr float kBarDown = 140;
 constexpr float kBarUp = 210;
 constexpr float kOpenerWithBarUp = -10;
-constexpr float kOpenerWithBarDown = -75;
+constexpr float kOpenerWithBarDown = -20;
 
 // Anchored positions go through float sums when the layout moves; a bar the player left alone
 // still counts as standing at its height.

@@ -371,7 +371,8 @@ def battle_canvas():
 
     # top middle: the inventory bar hangs from the top edge, 140 up when open and 210 (out of
     # sight) when closed; each slot shows its item's name under the picture. Its tab stands beside
-    # it on the right, off the field's far build spots, and slides up and down with it. The bar sits
+    # it on the right at the top edge (20 down, 10 with the bar closed), off the field's far build
+    # spots. The bar sits
     # left of the middle, so that on a 4:3 screen the bar and its tab fit between the top corners'
     # groups
     BAR_X = -68
@@ -388,7 +389,7 @@ def battle_canvas():
                                               "captions": [ref("Canvas/Slot/Name%d" % i) for i in range(5)],
                                               "codes": ITEM_CODES, "names": [ITEM_SHORT_NAMES[c] for c in ITEM_CODES]}}],
                    slots + names)
-    opener = obj("SlotOpener", [rect((TAB_X, -75), (TAP, TAP), anchor=(0.5, 1), pivot=(0.5, 1)), {"Image": {"color": [0.2, 0.25, 0.35, 0.95]}},
+    opener = obj("SlotOpener", [rect((TAB_X, -20), (TAP, TAP), anchor=(0.5, 1), pivot=(0.5, 1)), {"Image": {"color": [0.2, 0.25, 0.35, 0.95]}},
                                 {"Button": {"on_click": [{"target": ref(gm), "operation": "GameManager.hideSeekShop"}]}}],
                  [obj("Icon", [rect((-11, 0), (26, 26)), {"Image": {"sprite": "ui/bag", "raycast_target": False}}]),
                   obj("Arrow", [rect((15, 0), (18, 13)), {"Image": {"sprite": "ui/tab_arrow", "raycast_target": False}}])])

@@ -23,7 +23,7 @@ namespace {
 // x is its anchored x, as in the battle's layout.
 std::string battle_scene(float bar_x = 0, float bar_y = 140, float tab_x = 0) {
     const std::string bar = "[" + std::to_string(bar_x) + ", " + std::to_string(bar_y) + "]";
-    const std::string tab = "[" + std::to_string(tab_x) + ", -75]";
+    const std::string tab = "[" + std::to_string(tab_x) + ", -20]";
     return R"js({"objects": [
         {"name": "Canvas", "components": [{"Canvas": {}}], "children": [
             {"name": "Slot", "components": [{"ScreenRect": {"anchor_min": [0.5, 0], "anchor_max": [0.5, 0],
@@ -137,7 +137,7 @@ TEST(BattleController, TheInventoryBarToggleMovesBarTabAndArrowAndTwiceRestoresT
 
         w.gm().hideSeekShop();
         expect_near(w.anchored("Canvas/Slot"), vec2(bar_x, 140));
-        expect_near(w.anchored("Canvas/SlotOpener"), vec2(tab_x, -75));
+        expect_near(w.anchored("Canvas/SlotOpener"), vec2(tab_x, -20));
         expect_near(w.arrow_up(), vec3(0, 1, 0));
     }
 }
@@ -146,7 +146,7 @@ TEST(BattleController, TheInventoryBarToggleLeavesABarAtAnyOtherHeightAlone) {
     ControllerWorld w(0, 175);
     w.gm().hideSeekShop();
     expect_near(w.anchored("Canvas/Slot"), vec2(0, 175));
-    expect_near(w.anchored("Canvas/SlotOpener"), vec2(0, -75));
+    expect_near(w.anchored("Canvas/SlotOpener"), vec2(0, -20));
     expect_near(w.arrow_up(), vec3(0, 1, 0));
 }
 
@@ -265,7 +265,7 @@ TEST(BattleController, OpeningTheCraftPanelBringsTheBarIntoSightAndHidesItsOpene
         EXPECT_FALSE(w.tw.object("Canvas/SlotOpener").active_self()) << bar_y;
         expect_near(w.tw.object("Canvas/Slot").get<ScreenRect>()->anchored_position, vec2(-180, 140));
         if (bar_y == 210) {
-            expect_near(w.tw.object("Canvas/SlotOpener").get<ScreenRect>()->anchored_position, vec2(-180, -75));
+            expect_near(w.tw.object("Canvas/SlotOpener").get<ScreenRect>()->anchored_position, vec2(-180, -20));
             expect_near(w.tw.object("Canvas/SlotOpener/Arrow").up(), -arrow_before);
         } else {
             expect_near(w.tw.object("Canvas/SlotOpener").get<ScreenRect>()->anchored_position, vec2(-180, -10));
