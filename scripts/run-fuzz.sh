@@ -18,6 +18,10 @@ mkdir -p "$build/artifacts"
 # The settings and save targets write each input to a file (and the save's checks make copies and
 # syncs): in memory that is ten times as many inputs a second as on a disk.
 if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
+# the targets' scratch files go into one folder of this run, removed at the end whatever happens
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/spireguard-fuzz-run.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 for target in SceneFile Script JsonSettings SqliteStore; do
   # new inputs go to a scratch corpus; the committed seeds are only read
   work=$build/corpus/$target
