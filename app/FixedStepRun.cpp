@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/BattleRecorder.h"
 #include "app/Dump.h"
 #include "app/RunSetup.h"
 #include "app/ScriptPlayer.h"
@@ -11,7 +12,7 @@
 namespace sg {
 
 std::uint64_t run_fixed_frames(Engine& engine, const RunOptions& options, const Script& script, std::ostream& errors,
-                               const std::function<bool()>& after_frame) {
+                               const std::function<bool()>& after_frame, BattleRecorder* recorder) {
     World& world = engine.world();
     const double frame_time = options.frame_time;
     std::optional<std::uint64_t> limit = options.frames;
@@ -20,6 +21,7 @@ std::uint64_t run_fixed_frames(Engine& engine, const RunOptions& options, const 
 
     ScriptCursor cursor(script);
     ScriptPlayer player(engine);
+    player.set_recorder(recorder);
     std::uint64_t frames_done = 0;
     bool quit = false;
     auto play_due = [&] {
@@ -34,6 +36,7 @@ std::uint64_t run_fixed_frames(Engine& engine, const RunOptions& options, const 
         }
         engine.frame();
         ++frames_done;
+        if (recorder) recorder->after_frame();
         if (world.quit_requested()) break;
         if (after_frame && !after_frame()) {
             quit = true;

@@ -20,7 +20,10 @@ int run(const RunOptions& options, std::ostream& errors) {
     check_assets_folder(options.assets);
     Engine engine(engine_options_for(options), register_game_components);
     engine.start(options.scene);
-    run_fixed_frames(engine, options, script, errors);
+    std::unique_ptr<BattleRecorder> recorder = recorder_for(engine, options, errors);
+    recorder->after_start();
+    run_fixed_frames(engine, options, script, errors, {}, recorder.get());
+    recorder->finish();
     return 0;
 }
 

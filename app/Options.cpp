@@ -75,7 +75,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
 
     CLI::App app("Spireguard, a tower-defence game.", "spireguard");
     app.allow_extras();
-    std::string scene, frames, seconds, seed, store, size, safe_area, frame_time, script, dump, assets, screenshot;
+    std::string scene, frames, seconds, seed, store, size, safe_area, frame_time, script, dump, assets, screenshot, replay;
 
     app.add_flag("--headless", options.headless, "Run without a window (the default is a window)");
     app.add_option("--scene", scene, "Scene number to start in (default 0)")->type_name("N");
@@ -97,6 +97,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     app.add_option("--assets", assets, "Assets folder (default " SPIREGUARD_ASSET_DIR ")")->type_name("DIR");
     app.add_option("--screenshot", screenshot,
                    "Windowed: after the last frame save the window as a PNG file and stop (works without a display)")
+        ->type_name("FILE");
+    app.add_option("--replay", replay,
+                   "Play back a battle's replay (from the replays folder beside the save) and check it reaches the same state")
         ->type_name("FILE");
 
     try {
@@ -150,6 +153,13 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         if (screenshot.empty()) throw UsageError("--screenshot: expected a file path, got \"\"");
         if (options.headless) throw UsageError("--screenshot: a headless run draws nothing; leave out --headless");
         options.screenshot = screenshot;
+    }
+    if (*app.get_option("--replay")) {
+        if (replay.empty()) throw UsageError("--replay: expected a replay file, got \"\"");
+        if (*app.get_option("--script") || *app.get_option("--scene") || *frames_flag || *seconds_flag)
+            throw UsageError("--replay: plays the recorded battle as it was; leave out --script, --scene, --frames and --seconds");
+        if (*app.get_option("--screenshot")) throw UsageError("--replay and --screenshot: give one or the other");
+        options.replay = replay;
     }
     if (options.seconds && *options.seconds / options.frame_time > 1e15)
         throw UsageError("--seconds: " + in_quotes(seconds) + " is too long a run to count in frames");

@@ -27,6 +27,8 @@ struct RunOptions {
     std::filesystem::path assets = SPIREGUARD_ASSET_DIR;
     // Windowed runs only: after the last frame, save the window's picture as PNG here and stop.
     std::optional<std::filesystem::path> screenshot;
+    // Play this replay back instead of a game (in a window, or with `headless` as fast as it goes).
+    std::optional<std::filesystem::path> replay;
 };
 
 // A flag or value the binary cannot use. what() names it: "--size: expected WxH such as

@@ -6,6 +6,8 @@
 
 #include "engine/store/SqliteStore.h"
 
+#include "engine/store/SqliteStore.h"
+
 namespace sg {
 
 std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
@@ -95,6 +97,12 @@ EngineOptions engine_options_for(const RunOptions& options) {
     engine_options.frame_time = options.frame_time;
     engine_options.safe_area = vec4(options.safe_left, options.safe_bottom, options.safe_right, options.safe_top);
     return engine_options;
+}
+
+std::unique_ptr<BattleRecorder> recorder_for(Engine& engine, const RunOptions& options, std::ostream& errors) {
+    std::filesystem::path folder;
+    if (!options.memory_store) folder = replays_folder_of(options.store.empty() ? default_store_path() : options.store);
+    return std::make_unique<BattleRecorder>(engine, options.seed, folder, options.assets, errors);
 }
 
 }  // namespace sg

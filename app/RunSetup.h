@@ -2,9 +2,12 @@
 // What every front end of the binary does before its first frame: read the script, check the
 // assets folder and turn the command line into the engine's options.
 #include <filesystem>
+#include <iosfwd>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "app/BattleRecorder.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "engine/Engine.h"
@@ -29,5 +32,7 @@ EngineOptions engine_options_for(const RunOptions& options);
 void check_run_paths(const RunOptions& options);
 // The same for the script's own dump lines, before the first frame.
 void check_script_outputs(const RunOptions& options, const Script& script);
+// The recorder of a run's battles: replays beside the save, none for a save in memory.
+std::unique_ptr<BattleRecorder> recorder_for(Engine& engine, const RunOptions& options, std::ostream& errors);
 
 }  // namespace sg

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/BattleRecorder.h"
 #include "app/Dump.h"
 #include "app/RunSetup.h"
 #include "engine/Engine.h"
@@ -15,7 +16,11 @@ bool ScriptPlayer::play(const ScriptAction& action, std::uint64_t frames_done, d
     action_ = &action;
     frames_done_ = frames_done;
     run_time_ = run_time;
-    return std::visit([this](const auto& what) { return apply(what); }, action.what);
+    if (!recorder_) return std::visit([this](const auto& what) { return apply(what); }, action.what);
+    recorder_->before_action(action);
+    bool go_on = std::visit([this](const auto& what) { return apply(what); }, action.what);
+    recorder_->after_action();
+    return go_on;
 }
 
 bool ScriptPlayer::apply(const PressAction& press) {

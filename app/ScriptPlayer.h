@@ -9,6 +9,7 @@
 
 namespace sg {
 
+class BattleRecorder;
 class Engine;
 class World;
 
@@ -20,6 +21,8 @@ public:
     // run. Returns false when it ends the run (quit); throws RunFailure when it finds nothing to
     // act on or cannot write a dump.
     bool play(const ScriptAction& action, std::uint64_t frames_done, double run_time);
+    // The actions played from now on are recorded into the battle's replay.
+    void set_recorder(BattleRecorder* recorder) { recorder_ = recorder; }
 
 private:
     bool apply(const PressAction& press);
@@ -37,6 +40,7 @@ private:
 
     Engine& engine_;
     World& world_;
+    BattleRecorder* recorder_ = nullptr;
     const ScriptAction* action_ = nullptr;
     std::uint64_t frames_done_ = 0;
     double run_time_ = 0;

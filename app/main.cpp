@@ -4,6 +4,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/ReplayPlayback.h"
 #include "desktop/WindowedRunner.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
             std::cout << line.help_text;
             return 0;
         }
+        if (line.options.replay && line.options.headless) return sg::run_replay_headless(line.options, std::cout, std::cerr);
+        if (line.options.replay) return sg::run_windowed_replay(line.options, std::cout, std::cerr);
         if (line.options.headless) return sg::run_headless(line.options, std::cerr);
         return sg::run_windowed(line.options, std::cerr);
     } catch (const sg::UsageError& usage) {

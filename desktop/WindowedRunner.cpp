@@ -6,9 +6,13 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
+#include <thread>
 
+#include "app/BattleRecorder.h"
 #include "app/Dump.h"
 #include "app/FixedStepRun.h"
+#include "app/ReplayPlayback.h"
 #include "app/RunSetup.h"
 #include "app/ScriptPlayer.h"
 #include "desktop/DesktopApplication.h"
@@ -39,14 +43,15 @@ bool is_fullscreen_key(const SDL_KeyboardEvent& key) {
 class WindowedRun {
 public:
     WindowedRun(const RunOptions& options, std::ostream& errors, Engine& engine, DesktopApplication& application,
-                Window& window, GlRenderer& renderer)
+                Window& window, GlRenderer& renderer, BattleRecorder* recorder)
         : options_(options),
           errors_(errors),
           engine_(engine),
           world_(engine.world()),
           application_(application),
           window_(window),
-          renderer_(renderer) {}
+          renderer_(renderer),
+          recorder_(recorder) {}
 
     // The screenshot run: fixed frames, each drawn into a picture of its own, the last one saved.
     void screenshot(const Script& script) {
@@ -60,7 +65,9 @@ public:
             window_.swap();
         };
         draw();  // the state the run starts from, should it stop before its first frame
-        run_fixed_frames(engine_, options_, script, errors_, [&] {
+        run_fixed_frames(
+            engine_, options_, script, errors_,
+            [&] {
             // the player's own input stays out: the picture shows what the script made, no more
             SDL_Event event;
             bool open = true;
@@ -68,7 +75,8 @@ public:
                 if (event.type == SDL_QUIT) open = false;
             draw();
             return open && !application_.quit_asked();
-        });
+            },
+            recorder_);
         if (!write_png(*options_.screenshot, target.width(), target.height(), target.read_rgb()))
             throw RunFailure("--screenshot: cannot write " + in_quotes(options_.screenshot->string()));
     }
@@ -77,6 +85,7 @@ public:
     void play(const Script& script) {
         ScriptCursor cursor(script);
         ScriptPlayer player(engine_);
+        player.set_recorder(recorder_);
         FramePacer pacer;
         WindowSize size = window_.size();
         mapper_.set_window_size(size);
@@ -94,6 +103,7 @@ public:
                 mapper_.before_frame(world_.input());
                 engine_.frame(resting_delta);
                 ++frames_done;
+                if (recorder_) recorder_->after_frame();
                 if (world_.quit_requested() || application_.quit_asked()) break;
                 if (options_.seconds && engine_.run_time() >= *options_.seconds) break;
                 if (idle.redraw_due(world_)) {
@@ -122,6 +132,7 @@ public:
             mapper_.before_frame(world_.input());
             engine_.frame(delta);
             ++frames_done;
+            if (recorder_) recorder_->after_frame();
             if (world_.quit_requested() || application_.quit_asked()) break;
             if (options_.frames && frames_done >= *options_.frames) break;
             if (options_.seconds && engine_.run_time() >= *options_.seconds) break;
@@ -157,8 +168,11 @@ private:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
                     size = window_.size();
                     mapper_.set_window_size(size);
-                    if (size.pixel_width > 0 && size.pixel_height > 0)
-                        world_.set_screen_size(vec2(static_cast<float>(size.pixel_width), static_cast<float>(size.pixel_height)));
+                    if (size.pixel_width > 0 && size.pixel_height > 0) {
+                        const vec2 screen(static_cast<float>(size.pixel_width), static_cast<float>(size.pixel_height));
+                        world_.set_screen_size(screen);
+                        if (recorder_) recorder_->screen_resized(screen);
+                    }
                 }
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
                 break;
@@ -201,6 +215,7 @@ private:
     DesktopApplication& application_;
     Window& window_;
     GlRenderer& renderer_;
+    BattleRecorder* recorder_;
     SdlInputMapper mapper_;
 };
 
@@ -235,14 +250,81 @@ int run(const RunOptions& options, std::ostream& errors) {
     const WindowSize size = window.size();
     engine.world().set_screen_size(vec2(static_cast<float>(size.pixel_width), static_cast<float>(size.pixel_height)));
     engine.start(options.scene);
+    std::unique_ptr<BattleRecorder> recorder = recorder_for(engine, options, errors);
+    recorder->after_start();
 
-    WindowedRun run(options, errors, engine, application, window, renderer);
+    WindowedRun run(options, errors, engine, application, window, renderer, recorder.get());
     if (screenshot) run.screenshot(script);
     else run.play(script);
+    recorder->finish();
     return 0;
 }
 
+// A replay in a window: the recorded frames at their recorded pace, drawn as they go; the window
+// closes at the end (or when the player closes it) and the verdict is told as with --headless.
+int replay(const RunOptions& options, std::ostream& out, std::ostream& errors) {
+    check_assets_folder(options.assets);
+    Replay recorded;
+    try {
+        recorded = read_replay(*options.replay, data_fingerprint(options.assets));
+    } catch (const ReplayError& refused) {
+        errors << "spireguard: --replay " << refused.what() << '\n';
+        return 2;
+    }
+    const VideoChoice video = prepare_video_driver(false);
+    if (video == VideoChoice::none)
+        throw RunFailure("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless");
+    DesktopApplication application;
+    std::ostringstream engine_messages;
+    EngineOptions engine_options = replay_engine_options(options, recorded);
+    engine_options.application = &application;
+    engine_options.messages = &engine_messages;
+    Engine engine(engine_options, register_game_components);
+    SdlVideo sdl;
+    const int width = static_cast<int>(recorded.screen.x), height = static_cast<int>(recorded.screen.y);
+    Window window("Spireguard replay", width, height, false);  // the replay paces itself
+    GlRenderer renderer(errors);
+    ReplayPlayback playback(engine, recorded);
+    auto next = std::chrono::steady_clock::now();
+    bool open = true;
+    while (open && !playback.finished()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (event.type == SDL_QUIT ||
+                (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+                open = false;
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(playback.next_frame_time()));
+        if (!playback.step()) break;
+        renderer.render(engine.world(), engine.world().size(), std::nullopt);
+        window.swap();
+        std::this_thread::sleep_until(next);
+    }
+    if (!open) {
+        out << "replay stopped at frame " << playback.frames_played() << " of " << recorded.frame_times.size() << '\n';
+        return 0;
+    }
+    const bool matched = !playback.failed();
+    (matched ? out : errors) << (matched ? "" : "spireguard: ") << playback.verdict() << '\n';
+    return matched ? 0 : 1;
+}
+
 }  // namespace
+
+int run_windowed_replay(const RunOptions& options, std::ostream& out, std::ostream& errors) {
+    try {
+        return replay(options, out, errors);
+    } catch (const RunFailure& failure) {
+        errors << "spireguard: " << failure.what() << '\n';
+    } catch (const SceneError& broken) {
+        errors << "spireguard: " << broken.what() << '\n';
+    } catch (const WindowError& no_window) {
+        errors << "spireguard: " << no_window.what() << '\n';
+    } catch (const GlError& no_drawing) {
+        errors << "spireguard: " << no_drawing.what() << '\n';
+    }
+    return 2;
+}
 
 int run_windowed(const RunOptions& options, std::ostream& errors) {
     try {

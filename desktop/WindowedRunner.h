@@ -13,5 +13,7 @@ namespace sg {
 // Returns the exit code: 0, or 2 after one line on `errors` saying what stopped the run (no
 // display, no GL 3.3 context, a missing file, a bad script line, a broken scene).
 int run_windowed(const RunOptions& options, std::ostream& errors);
+// `spireguard --replay FILE`: the replay at its recorded pace in a window (ReplayPlayback.h).
+int run_windowed_replay(const RunOptions& options, std::ostream& out, std::ostream& errors);
 
 }  // namespace sg

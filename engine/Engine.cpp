@@ -120,6 +120,18 @@ void Engine::frame(std::optional<float> real_delta) {
     world_->step(delta);
 }
 
+void Engine::reseed(std::uint64_t seed) { own_random_->reseed(seed); }
+
+std::vector<std::pair<std::string, std::variant<std::int32_t, std::string>>> Engine::saved_entries() const {
+    const StoreEntries* entries = nullptr;
+    if (auto* memory = dynamic_cast<const MemoryStore*>(store_.get())) entries = &memory->entries();
+    else if (auto* disk = dynamic_cast<const SqliteStore*>(store_.get())) entries = &disk->entries();
+    std::vector<std::pair<std::string, std::variant<std::int32_t, std::string>>> out;
+    if (entries)
+        for (const auto& [key, value] : entries->values()) out.emplace_back(key, value);
+    return out;
+}
+
 void Engine::set_random(Random* random) {
     random_ = random ? random : own_random_.get();
     world_->set_random(random_);

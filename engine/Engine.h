@@ -8,6 +8,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "engine/Registry.h"
 #include "engine/World.h"
@@ -60,6 +63,11 @@ public:
     World& world() { return *world_; }
     Store& store() { return *store_; }
     Random& random() { return *random_; }
+    // Starts the engine's own random source afresh from `seed` (each battle does, so that a replay
+    // can start it the same way).
+    void reseed(std::uint64_t seed);
+    // Every entry of the save, in key order.
+    std::vector<std::pair<std::string, std::variant<std::int32_t, std::string>>> saved_entries() const;
     // Tests may replace the random source with their own.
     void set_random(Random* random);
     const Registry& registry() const { return registry_; }

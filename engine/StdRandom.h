@@ -12,6 +12,7 @@ public:
     explicit StdRandom(std::uint64_t seed) : engine_(seed) {}
     int range(int low, int high) override;
     float range(float low, float high) override;
+    void reseed(std::uint64_t seed) { engine_.seed(seed); }
 
 private:
     std::mt19937_64 engine_;

@@ -16,6 +16,21 @@ enum class Key : std::uint8_t { W, A, S, D, R, count };
 
 enum class TouchPhase : std::uint8_t { began, moved, stationary, ended, canceled };
 
+// One event as an input source fed it, for a replay to hear and feed back in the same order.
+struct InputEvent {
+    enum class Kind : std::uint8_t { pointer_move, pointer_down, pointer_up, touch_begin, touch_move, touch_end, key_down, key_up };
+    Kind kind = Kind::pointer_move;
+    vec2 position{0};  // pointer and touch events
+    int id = 0;        // touch events
+    Key key = Key::W;  // key events
+};
+
+class InputListener {
+public:
+    virtual ~InputListener() = default;
+    virtual void heard(const InputEvent& event) = 0;
+};
+
 struct Touch {
     int id = 0;
     vec2 position{0};
@@ -51,6 +66,12 @@ public:
     void touch_end(int id, vec2 position);
     void key_down(Key key);
     void key_up(Key key);
+    // Any of the above, by its description.
+    void feed(const InputEvent& event);
+    // Hears every event fed from now on (null: nobody).
+    void set_listener(InputListener* listener) { listener_ = listener; }
+    // A replay puts the pointer back where it rested when its battle began, as no movement.
+    void rest_pointer_at(vec2 position) { pointer_position_ = last_pointer_position_ = position; }
 
     // ---- Called by the engine at the start of each frame: turns the events since the last
     // frame into this frame's state. Touches that ended last frame are dropped.
@@ -74,6 +95,10 @@ private:
     vec2 mouse_axes_{0};
     std::vector<Touch> touches_;
     std::vector<PendingTouch> pending_touches_;
+    InputListener* listener_ = nullptr;
+    void tell(InputEvent::Kind kind, vec2 position, int id = 0, Key key = Key::W) {
+        if (listener_) listener_->heard(InputEvent{kind, position, id, key});
+    }
     std::array<bool, static_cast<std::size_t>(Key::count)> keys_held_{};
     std::array<bool, static_cast<std::size_t>(Key::count)> keys_down_{};
     std::array<bool, static_cast<std::size_t>(Key::count)> pending_keys_down_{};

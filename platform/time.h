@@ -18,6 +18,14 @@ public:
     double real_clock() const { return real_clock_; }
     std::uint64_t frame() const { return frame_; }
 
+    // A replay puts the clocks back where they stood when its battle began: waits compare against
+    // the clock, so the same sums must be formed from the same starting values.
+    void resume_at(double clock, double real_clock, std::uint64_t frame) {
+        clock_ = clock;
+        real_clock_ = real_clock;
+        frame_ = frame;
+    }
+
     // The engine advances time once at the start of every frame.
     void advance(float real_delta) {
         real_delta_ = real_delta;

@@ -37,6 +37,7 @@ public:
     // Keys written or deleted: present in find() means written, absent means deleted.
     const std::set<std::string, std::less<>>& dirty() const { return dirty_; }
     void forget_changes();
+    const std::map<std::string, StoreValue, std::less<>>& values() const { return values_; }
 
 private:
     std::map<std::string, StoreValue, std::less<>> values_;
@@ -59,6 +60,7 @@ public:
     void delete_all() override;
     void commit() override;
 
+    const StoreEntries& entries() const { return entries_; }
     // Commits that had something to write, i.e. what a store on disk would spend a transaction on.
     std::size_t transactions() const { return transactions_; }
 

@@ -45,6 +45,7 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // False when the file could not be opened and this run keeps its progress in memory only.
     bool on_disk() const { return db_ != nullptr; }
+    const StoreEntries& entries() const { return entries_; }
     // Transactions written to the file so far.
     std::size_t transactions() const { return transactions_; }
 
