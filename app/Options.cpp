@@ -75,7 +75,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
 
     CLI::App app("Spireguard, a tower-defence game.", "spireguard");
     app.allow_extras();
-    std::string scene, frames, seconds, seed, store, size, safe_area, frame_time, script, dump, assets, screenshot, replay;
+    std::string scene, frames, seconds, seed, store, size, safe_area, frame_time, script, dump, assets, screenshot, replay, waves, out;
 
     app.add_flag("--headless", options.headless, "Run without a window (the default is a window)");
     app.add_option("--scene", scene, "Scene number to start in (default 0)")->type_name("N");
@@ -101,6 +101,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     app.add_option("--replay", replay,
                    "Play back a battle's replay (from the replays folder beside the save) and check it reaches the same state")
         ->type_name("FILE");
+    app.add_flag("--balance", options.balance,
+                 "Play the fixed strategies headless and write the balance tables and plots (into --out)");
+    app.add_option("--waves", waves, "--balance: waves of the first pass to play (default 23, at most 23)")->type_name("N");
+    app.add_option("--out", out, "--balance: folder for the report (default ./balance)")->type_name("DIR");
 
     try {
         app.parse(argc, argv);
@@ -159,7 +163,21 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         if (*app.get_option("--script") || *app.get_option("--scene") || *frames_flag || *seconds_flag)
             throw UsageError("--replay: plays the recorded battle as it was; leave out --script, --scene, --frames and --seconds");
         if (*app.get_option("--screenshot")) throw UsageError("--replay and --screenshot: give one or the other");
+        if (options.balance) throw UsageError("--replay and --balance: give one or the other");
         options.replay = replay;
+    }
+    if (options.balance && (*app.get_option("--script") || *app.get_option("--scene") || *frames_flag || *seconds_flag ||
+                            *app.get_option("--screenshot")))
+        throw UsageError("--balance: plays battles of its own; leave out --script, --scene, --frames, --seconds and --screenshot");
+    if (*app.get_option("--waves")) {
+        if (!options.balance) throw UsageError("--waves: only with --balance");
+        options.balance_waves = whole_number<int>("--waves", waves, 1, "a number of waves from 1 to 23");
+        if (options.balance_waves > 23) throw UsageError("--waves: expected a number of waves from 1 to 23, got " + in_quotes(waves));
+    }
+    if (*app.get_option("--out")) {
+        if (!options.balance) throw UsageError("--out: only with --balance");
+        if (out.empty()) throw UsageError("--out: expected a folder, got \"\"");
+        options.balance_out = out;
     }
     if (options.seconds && *options.seconds / options.frame_time > 1e15)
         throw UsageError("--seconds: " + in_quotes(seconds) + " is too long a run to count in frames");

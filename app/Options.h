@@ -29,6 +29,10 @@ struct RunOptions {
     std::optional<std::filesystem::path> screenshot;
     // Play this replay back instead of a game (in a window, or with `headless` as fast as it goes).
     std::optional<std::filesystem::path> replay;
+    // The balance report: play the fixed strategies headless and write the tables and plots.
+    bool balance = false;
+    int balance_waves = 23;  // waves of the first pass; the second pass follows as far as it goes
+    std::filesystem::path balance_out = "balance";
 };
 
 // A flag or value the binary cannot use. what() names it: "--size: expected WxH such as

@@ -2,6 +2,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/BalanceReport.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/ReplayPlayback.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
             std::cout << line.help_text;
             return 0;
         }
+        if (line.options.balance) return sg::run_balance(line.options, std::cout, std::cerr);
         if (line.options.replay && line.options.headless) return sg::run_replay_headless(line.options, std::cout, std::cerr);
         if (line.options.replay) return sg::run_windowed_replay(line.options, std::cout, std::cerr);
         if (line.options.headless) return sg::run_headless(line.options, std::cerr);

@@ -13,8 +13,9 @@ packages=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev lib
   libgl1 libglx-mesa0 libegl1 libegl-mesa0 libgl1-mesa-dri)
 case "${1:-build}" in
   build) ;;
-  # the fuzz targets: clang with its libFuzzer and sanitizer runtimes
-  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3 clang libclang-rt-14-dev) ;;
+  # the fuzz targets: clang with its libFuzzer and sanitizer runtimes; python3-matplotlib draws the
+  # balance report's plots (tools/plot_balance.py)
+  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3 clang libclang-rt-14-dev python3-matplotlib) ;;
   # Blender, headless, draws the models; its glTF exporter needs numpy
   models) packages=(blender python3-numpy) ;;
   *) echo "scripts/deps.sh: unknown step \"$1\" (build, test or models)" >&2; exit 2 ;;

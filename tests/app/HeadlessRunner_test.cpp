@@ -123,7 +123,8 @@ TEST_F(Runner, HelpListsEveryFlag) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "");
     for (const char* flag : {"--headless", "--scene", "--frames", "--seconds", "--seed", "--store", "--memory-store",
-                             "--size", "--safe-area", "--frame-time", "--script", "--dump", "--assets", "--screenshot"})
+                             "--size", "--safe-area", "--frame-time", "--script", "--dump", "--assets", "--screenshot",
+                             "--replay", "--balance", "--waves", "--out"})
         EXPECT_NE(result.out.find(flag), std::string::npos) << flag << " missing from:\n" << result.out;
 }
 
@@ -153,6 +154,14 @@ TEST_F(Runner, ABadFlagOrValueIsOneLineNamingIt) {
         {"--headless --store save.sqlite --memory-store", "spireguard: --store and --memory-store: give one or the other"},
         {"--headless --memory-store --script missing.txt", "spireguard: --script: cannot read \"missing.txt\""},
         {"--headless --memory-store --assets /nonexistent/assets", "spireguard: --assets: no such directory \"/nonexistent/assets\""},
+        {"--headless --replay r.replay --seconds 3", "spireguard: --replay: plays the recorded battle as it was; leave out"},
+        {"--replay r.replay --balance", "spireguard: --replay and --balance: give one or the other"},
+        {"--headless --memory-store --replay missing.replay", "spireguard: --replay missing.replay: cannot read it"},
+        {"--balance --script s.txt", "spireguard: --balance: plays battles of its own; leave out"},
+        {"--balance --waves 24", "spireguard: --waves: expected a number of waves from 1 to 23, got \"24\""},
+        {"--balance --waves 0", "spireguard: --waves: expected a number of waves from 1 to 23, got \"0\""},
+        {"--headless --waves 3", "spireguard: --waves: only with --balance"},
+        {"--headless --out there", "spireguard: --out: only with --balance"},
         {"--headless --memory-store --assets " + shell_quoted(kAssets) + " --scene 9",
          "spireguard: there is no scene number 9 (the game has 2)"},
     };
