@@ -733,15 +733,19 @@ def battle_scene():
 # tesla's 0.05 s). Range is the firing radius in world units. Upgrades add Ad +5, As +0.25 and
 # Range +1 per level (the tesla gets no range at level 2).
 #   kind     price  Range   Ad   As     crit   hits/s at level 1   why
-#   Normal    500    6.0    14   1.05   5      0.91               the cheap all-rounder
-#   Range     700    9.0    12   0.85   10     0.77               reaches across two legs of the road
-#   Multi     900    6.5    22   1.00   5      0.87               heavy hits, two barrels for show
-#   tesla    1000    5.0    9    1.75   0      2.50               fast, always the nearest enemy
+#   Normal    500    6.0    14   1.05   5      0.91               the cheap all-rounder, best on the first waves
+#   Range     700    9.0    17   1.00   10     0.87               reaches across two legs of the road
+#   Multi     900    6.5    28   1.00   5      0.87               heavy hits for the tough waves
+#   tesla    1000    5.0    36   1.05   0      0.95               short reach, the most damage per gold
+# Every As stays at or below about 1.05: the +0.25 of an upgrade then shortens the pause by at most
+# a third, so no step more than doubles a tower's damage per second. A fast tesla (As 1.75, a pause
+# of 0.3 s) went from 26 to 123 damage per second at level 2 and to the one-frame floor at level 3.
+# `spireguard --balance` measures all of it; docs/balance/report.md is its report of this table.
 TOWER_TUNING = {
     "Normal": {"Range": 6.0, "Ad": 14, "As": 1.05, "crit": 5},
-    "Range": {"Range": 9.0, "Ad": 12, "As": 0.85, "crit": 10},
-    "Multi": {"Range": 6.5, "Ad": 22, "As": 1.00, "crit": 5},
-    "tesla": {"Range": 5.0, "Ad": 9, "As": 1.75, "crit": 0},
+    "Range": {"Range": 9.0, "Ad": 17, "As": 1.00, "crit": 10},
+    "Multi": {"Range": 6.5, "Ad": 28, "As": 1.00, "crit": 5},
+    "tesla": {"Range": 5.0, "Ad": 36, "As": 1.05, "crit": 0},
 }
 PROJECTILE_SPEED = 25.0  # world units per second
 
