@@ -47,9 +47,12 @@ void ZVideoScript::track_shot_positions() {
 }
 
 void ZVideoScript::stand_over_tower(Object& shot, vec3 position, const char* tower) {
-    shot.set_position(position);
+    // towers named after their build spots give the show no view of its own: the shot then keeps
+    // the one the scene gave its camera
     Object* view = scene().find(tower);
-    if (Object* turning = view ? view->child(1) : nullptr) shot.set_rotation(turning->rotation());
+    if (!view) return;
+    shot.set_position(position);
+    if (Object* turning = view->child(1)) shot.set_rotation(turning->rotation());
 }
 
 // The ride ends when the enemy it follows, or the one before it, reaches the home tower; also when

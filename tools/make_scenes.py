@@ -290,6 +290,15 @@ def icon_button(name, icon, operation, target, anchored, anchor, color=(0.2, 0.4
                       {"Button": {"on_click": [{"target": ref(target), "operation": operation}]}}], children)
 
 
+# The follow camera follows the wave from the moment it is picked, and from every wave start on.
+FOLLOW = {"target": ref("Cameras/Camera (1)"), "operation": "FindEnemy.CameraStart"}
+
+
+def following(b):
+    next(c for c in b["components"] if "Button" in c)["Button"]["on_click"].append(FOLLOW)
+    return b
+
+
 def heal_button(name):
     # a heal is a rewarded ad: armed first, then the ad is asked for; the button rests after a press
     return obj(name, [rect((-45, -20), (80, TAP)), {"Image": {"color": [0.2, 0.65, 0.3, 1]}},
@@ -432,8 +441,8 @@ def battle_canvas():
                          {"Button": {"on_click": [{"target": ref(gm), "operation": "GameManager.TimeFast"}]}}],
             [obj("Icon", [rect((0, 7), (30, 30)), {"Image": {"sprite": "ui/speed", "raycast_target": False}}]),
              obj("Text", [rect((0, -16), (TAP, 18)), {"Label": {"text": "1x", "font_size": 14}}, {"SpeedLabel": {}}])]),
-        icon_button("CamBut", "ui/view", "ChangeCamera.CamButton", "CameraSwitch", at_corner(top_left, 2, 0), top_left,
-                    color=(0.3, 0.35, 0.45, 1), caption="View"),
+        following(icon_button("CamBut", "ui/view", "ChangeCamera.CamButton", "CameraSwitch", at_corner(top_left, 2, 0),
+                              top_left, color=(0.3, 0.35, 0.45, 1), caption="View")),
         wave,
         tower_health,
         shop,
@@ -457,8 +466,8 @@ def battle_canvas():
         # presentation only: what the next start brings, shown between waves
         obj("NextWave", [rect((-(GAP + 55), GAP + 2 * ROW + 10), (300, 20), anchor=bottom_right, pivot=(1, 0.5)),
                          {"Label": {"text": "", "font_size": 14, "color": [1, 1, 1, 0.9], "alignment": "right"}}, {"NextWave": {}}]),
-        button("StartBut", "Start", "StartBut.BeginButton", "StartButton", (-(GAP + 55), GAP + ROW + TAP / 2), (110, TAP),
-               anchor=bottom_right, color=(0.2, 0.6, 0.25, 1), font=24),
+        following(button("StartBut", "Start", "StartBut.BeginButton", "StartButton", (-(GAP + 55), GAP + ROW + TAP / 2),
+                         (110, TAP), anchor=bottom_right, color=(0.2, 0.6, 0.25, 1), font=24)),
         # the craft panel dims the battle but not the inventory bar above it, whose items it takes
         craft_panel(),
         slot_bar,
@@ -474,7 +483,7 @@ TUTORIAL_TEXTS = [
     "A good spot. Now buy a tower for it in the shop.",
     "Your tower is ready: press Start to send the first wave.",
     "Here they come! Strike them all with Thunder (400 gold).",
-    "Press View to watch from another camera, and twice more to come back.",
+    "Press View to watch from another camera, and three times more to come back.",
     "An item! Tap the crate to put it into your bar.",
     "Pick up the second crate too.",
     "Press >> until the battle runs three times as fast.",
@@ -648,6 +657,30 @@ def scenery():
     ]
 
 
+# The showcase: a director and its eight shots, one more view of the View cycle. While another view
+# is picked the group is hidden, so the show neither runs nor takes the screen. Shot 5 is the view
+# before the first wave (the show hides it when it starts); shots 3 and 4 are the two tower views,
+# over the spots by the first and the fourth corner, looking down the road.
+SHOWCASE_SHOTS = [
+    ([-4, 6, 98], [30, 0, 0]),       # 0: along +x in front of the field
+    ([20, 5, 124], [25, 180, 0]),    # 1: back along -x behind it
+    ([8, 6, 125], [20, 180, 0]),     # 2: down over the far end and along -z
+    ([4.5, 3.5, 103], [25, 40, 0]),  # 3: over the first corner
+    ([-4, 3.5, 116], [25, 110, 0]),  # 4: over the fourth corner
+    ([9.5, 16, 98], [45, 0, 0]),     # 5: the whole field, before the show
+    ([1.52, 1, 101.6], [0, 0, 0]),   # 6: rides above an enemy
+    ([9.5, 12, 96], [37, 0, 0]),     # 7: the last orbit about the field's centre
+]
+
+
+def showcase():
+    shots = [obj("Shot (%d)" % i, [{"Camera": {"field_of_view": 60, "depth": 0}}], position=at, rotation=turn,
+                 active=(i == 5)) for i, (at, turn) in enumerate(SHOWCASE_SHOTS)]
+    director = {"ZVideoScript": {"rotator": ref("Cameras/Showcase/Centre"), "speed": 2,
+                                 "cameras": [ref("Cameras/Showcase/Shot (%d)" % i) for i in range(len(SHOWCASE_SHOTS))]}}
+    return obj("Showcase", [director], shots + [obj("Centre", position=[9.5, 0, 112])], active=False)
+
+
 def battle_scene():
     return {"objects": [
         obj("Cameras", children=[
@@ -659,11 +692,12 @@ def battle_scene():
             # W, A, S, D and the mouse; it faces along -x at rest, so it starts east of the field
             obj("FreeLook", [{"Camera": {"field_of_view": 60, "depth": -5}}, {"CameraMove": {"speedH": 2, "speedV": 2}}],
                 position=[27, 7, 112], rotation=[30, -90, 0]),
+            showcase(),
         ]),
         # the ground plane the touch camera drags, pinches and twists the battle's camera over
         obj("GroundPlane", [{"FloatingCam": {"Camera": ref("Cameras/Camera (0)"), "Rotate": True}}], position=[9.5, 0, 112]),
         obj("CameraSwitch", [{"ChangeCamera": {"cameras": [ref("Cameras/Camera (0)"), ref("Cameras/Camera (1)"),
-                                                           ref("Cameras/FreeLook")]}}]),
+                                                           ref("Cameras/FreeLook"), ref("Cameras/Showcase")]}}]),
         obj("Directional Light", [SUN], rotation=[50, -30, 0]),
         # the battle music: the intro, then the two themes by turns (the pause menu's Music button mutes it)
         obj("BackgroundMusic", [{"SoundSource": {"clip": "sounds/music/intro", "volume": 0.2}},

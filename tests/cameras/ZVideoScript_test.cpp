@@ -21,16 +21,16 @@ std::string tower(const char* name, float x) {
 
 // Eight shot cameras (5 shown at the start, as the scene leaves it), three towers of which two are
 // the named views, and two enemies to ride behind.
-std::string show_scene() {
+std::string show_scene(const char* second_tower = "Range1", const char* third_tower = "Range2") {
     std::string cameras, refs;
-    const char* placements[8] = {"[0, 6, 100]", "[9, 6, 100]", "[5, 3, 115]", "[0, 0, 0]", "[0, 0, 0]", "[0, 0, 0]", "[0, 0, 0]", "[10, 5, 112]"};
+    const char* placements[8] = {"[0, 6, 100]", "[9, 6, 100]", "[5, 3, 115]", "[3, 4, 105]", "[6, 4, 105]", "[0, 0, 0]", "[0, 0, 0]", "[10, 5, 112]"};
     for (int i = 0; i < 8; ++i) {
         cameras += std::string(i ? "," : "") + R"js({"name": "Shot)js" + std::to_string(i) + R"js(", "active": )js" +
                    (i == 5 ? "true" : "false") + R"js(, "position": )js" + placements[i] + R"js(, "components": [{"Camera": {}}]})js";
         refs += std::string(i ? "," : "") + R"js({"object": "Shot)js" + std::to_string(i) + R"js("})js";
     }
     return R"js({"objects": [)js" + cameras + R"js(,
-        {"name": "AllTowers", "children": [)js" + tower("yol (1)", 0) + "," + tower("Range1", 4) + "," + tower("Range2", 8) + R"js(]},
+        {"name": "AllTowers", "children": [)js" + tower("yol (1)", 0) + "," + tower(second_tower, 4) + "," + tower(third_tower, 8) + R"js(]},
         {"name": "AllEnemies", "children": [
             {"name": "Enemy(8)", "position": [1, 0, 104], "components": [{"Turner": {}}]},
             {"name": "Enemy(9)", "position": [1, 0, 102], "rotation": [0, 90, 0], "components": [{"Turner": {}}]}]},
@@ -40,10 +40,10 @@ std::string show_scene() {
 }
 
 struct Show {
-    Show() {
+    explicit Show(std::string scene = show_scene()) {
         tw.registry.add<ZVideoScript>();
         tw.registry.add<Turner>();
-        tw.load(show_scene());
+        tw.load(scene);
         tw.step();
     }
     ZVideoScript& director() { return *tw.object("Director").get<ZVideoScript>(); }
@@ -133,6 +133,23 @@ TEST(ZVideoScript, TheRideEndsWhenBothEnemiesAreGoneSomeOtherWay) {
     w.tw.world->destroy(w.tw.object("AllEnemies/Enemy(9)"));
     w.tw.step(2);
     EXPECT_EQ(w.shown(), 7) << "the show does not stand still behind nothing";
+}
+
+// A battle whose towers are all named after their build spots has no "Range1" or "Range2": the two
+// tower shots then keep the views the scene gave their cameras, rather than stand inside a tower.
+TEST(ZVideoScript, WithoutTheNamedTowersTheTowerShotsKeepTheirOwnViews) {
+    Show w(show_scene("yol (2)", "yol (3)"));
+    w.start_first_wave();
+    w.tw.step();
+    w.shot(0).set_active(false);
+    w.shot(3).set_active(true);
+    w.tw.step(60);
+    EXPECT_EQ(w.shown(), 3);
+    EXPECT_EQ(w.shot(3).position(), vec3(3, 4, 105));
+    w.run_while_shown(3, 20);
+    ASSERT_EQ(w.shown(), 4) << "the shot still lasts its eight seconds";
+    w.tw.step(60);
+    EXPECT_EQ(w.shot(4).position(), vec3(6, 4, 105));
 }
 
 }  // namespace
