@@ -101,6 +101,8 @@ void EnemyNumber::on_first_frame() {
     x.assign(kCounters, -1);
     target.resize(kRegistrySize);
     waweNum = scene().store().get_int("WaweNumber", 1);
+    // the label tells the wave the next start plays from the first frame on, not only after it
+    if (waveNummmm) waveNummmm->text = std::to_string(waweNum);
     if (Object* manager = scene().find("GameManager")) GM = manager->get<GameManager>();
 }
 
@@ -136,6 +138,31 @@ bool EnemyNumber::table_row(int wave_number, int& enemies, int& health) {
     return true;
 }
 
+// Every kind already seen more than once in this scene makes a wave harder again.
+void EnemyNumber::scale(int& enemies, int& health, int& gold, float& walking_speed) const {
+    for (int c : x) {
+        const Scaling scaling = scaling_for(c);
+        if (scaling.factor == 0) continue;
+        enemies = saturating_multiply(enemies, scaling.factor);
+        health = saturating_multiply(health, scaling.factor);
+        gold = saturating_multiply(gold, scaling.factor);
+        walking_speed += scaling.added;
+    }
+    // every per-enemy table of the game has room for this many enemies and no more
+    enemies = std::min(enemies, kRegistrySize);
+}
+
+bool EnemyNumber::upcoming(int wave_number, int& enemies, int& health) const {
+    const WaveRow* row = row_for(wave_number);
+    if (!row) return false;
+    enemies = row->enemies;
+    health = row->health;
+    int gold = row->gold;
+    float walking_speed = row->speed;
+    scale(enemies, health, gold, walking_speed);
+    return true;
+}
+
 void EnemyNumber::CreateEnemy() {
     const int a = waweNum % kKinds;
     const WaveRow* row = row_for(waweNum);
@@ -156,17 +183,7 @@ void EnemyNumber::CreateEnemy() {
 void EnemyNumber::Creation() {
     const int a = waweNum % kKinds;  // CreateEnemy only gets here with a row, so 0 to 22
 
-    // every kind already seen more than once makes this wave harder again
-    for (int c : x) {
-        const Scaling scaling = scaling_for(c);
-        if (scaling.factor == 0) continue;
-        enemNum = saturating_multiply(enemNum, scaling.factor);
-        healthScore = saturating_multiply(healthScore, scaling.factor);
-        enemGold = saturating_multiply(enemGold, scaling.factor);
-        speed += scaling.added;
-    }
-    // every per-enemy table of the game has room for this many enemies and no more
-    enemNum = std::min(enemNum, kRegistrySize);
+    scale(enemNum, healthScore, enemGold, speed);
 
     if (waveNummmm) waveNummmm->text = std::to_string(waweNum);
 

@@ -41,6 +41,8 @@ public:
     // The wave number after `wave_number`. Only the kind (the number mod 23) decides a wave, so at
     // the int limit the cycle goes on from the kind that follows instead of stopping there.
     static int next_wave(int wave_number);
+    // What a start with this wave number would spawn now: the row scaled by this scene's counters.
+    bool upcoming(int wave_number, int& enemies, int& health) const;
     // The guided first battle's own wave, which the start button plays while the tutorial runs.
     static void tutorial_row(int& enemies, int& health);
 
@@ -49,6 +51,7 @@ public:
 
 private:
     void Creation();
+    void scale(int& enemies, int& health, int& gold, float& walking_speed) const;
     // Enemy i of a wave: spawned, named, placed and given the wave's health, gold and speed.
     Object* spawn_enemy(int index);
 };

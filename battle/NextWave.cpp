@@ -21,6 +21,7 @@ void NextWave::on_frame() {
     const int next = startBut->x > 0 ? EnemyNumber::next_wave(current) : current;
     // while the guided first battle runs, the start button plays its own wave
     const bool tutorial = scene().find("TutorialManager") != nullptr;
+    // the counters that scale a wave change only at a spawn, while the line is hidden
     if (between_waves == shown_ && next == shown_wave_ && tutorial == shown_tutorial_) return;  // built only on a change
     shown_ = between_waves;
     shown_wave_ = next;
@@ -28,7 +29,7 @@ void NextWave::on_frame() {
     int enemies = 0, health = 0;
     if (tutorial) EnemyNumber::tutorial_row(enemies, health);
     if (!between_waves) label->text.clear();
-    else if (tutorial || EnemyNumber::table_row(next, enemies, health))
+    else if (tutorial || enemyNumber->upcoming(next, enemies, health))
         label->text = "Next: " + std::to_string(enemies) + (enemies == 1 ? " enemy" : " enemies") + ", " +
                       std::to_string(health) + " health";
     else label->text = "Next: no wave";

@@ -360,8 +360,13 @@ void BackgroundLoad::advance() {
         stage_ = 2;
         return;
     }
+    // the frame after the last slice: a full bar has been on screen for one frame before the switch,
+    // which otherwise would come at the end of the very frame that reached it
+    if (pending_.empty()) {
+        ready_ = true;
+        return;
+    }
     for (std::size_t i = 0; i < kObjectsPerFrame && !pending_.empty(); ++i) pending_.pop_back();
-    if (pending_.empty()) ready_ = true;
 }
 
 }  // namespace sg

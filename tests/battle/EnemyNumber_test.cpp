@@ -114,6 +114,7 @@ TEST(WaveTable, TheStoredWaveNumberPicksTheRowTheLookTheLabelAndTheBossLift) {
         SCOPED_TRACE("stored wave " + (c.stored ? std::to_string(*c.stored) : std::string("none")));
         SpawnerWorld w(c.stored);
         EnemyNumber& spawner = w.spawner();
+        EXPECT_EQ(w.label(), c.stored ? std::to_string(*c.stored) : "1") << "before the first start: the stored wave";
         spawner.CreateEnemy();
         EXPECT_EQ(spawner.enemNum, c.enemies);
         EXPECT_EQ(spawner.healthScore, c.health);
@@ -153,7 +154,7 @@ TEST(WaveTable, AWaveNumberThatMatchesNoRowSpawnsNothingAndChangesNoField) {
         EXPECT_FLOAT_EQ(spawner.speed, 0);
         EXPECT_EQ(spawner.waweNum, stored);
         EXPECT_EQ(spawner.x, std::vector<int>(25, -1));
-        EXPECT_EQ(w.label(), "-");
+        EXPECT_EQ(w.label(), std::to_string(stored)) << "the stored number, as it was before the start";
     }
 
     SpawnerWorld w(1);
@@ -202,6 +203,10 @@ TEST(WaveScaling, TheSecondPassScalesByTheKindsSeenBeforeAndIsCappedAtTheRegistr
     };
     for (const PassCase& c : second_pass) {
         SCOPED_TRACE(std::string("second pass, wave ") + c.label);
+        int told_enemies = 0, told_health = 0;
+        ASSERT_TRUE(spawner.upcoming(spawner.waweNum + 1, told_enemies, told_health));
+        EXPECT_EQ(told_enemies, c.enemies) << "what the next start was said to bring";
+        EXPECT_EQ(told_health, c.health);
         ++spawner.waweNum;
         spawner.CreateEnemy();
         EXPECT_EQ(w.label(), c.label);
@@ -241,7 +246,7 @@ TEST(TutorialWave, SpawnsSixEnemiesInTheTutorialLookAndLeavesTheWaveAlone) {
     EXPECT_FLOAT_EQ(spawner.speed, 1.0f);
     EXPECT_TRUE(spawner.tutorial);
     EXPECT_EQ(spawner.waweNum, 7);
-    EXPECT_EQ(w.label(), "-");
+    EXPECT_EQ(w.label(), "7") << "the stored wave, as before the tutorial's own wave";
     EXPECT_EQ(spawner.x, std::vector<int>(25, -1));
     expect_wave_enemies(w, 6, 60, 100, 1.0f, 22);
     EXPECT_NEAR(w.enemy(0)->child(24)->position().y, 1.0f, 1e-4f) << "no boss lift";

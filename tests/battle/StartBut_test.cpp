@@ -124,7 +124,7 @@ TEST(StartButton, WhileTheTutorialIsShownEveryPressPlaysTheTutorialWave) {
     EXPECT_EQ(w.enemies(), 6u);
     EXPECT_TRUE(w.spawner().tutorial);
     EXPECT_EQ(w.spawner().waweNum, 7);
-    EXPECT_EQ(w.label(), "-");
+    EXPECT_EQ(w.label(), "7") << "the stored wave, as before the tutorial's own wave";
     EXPECT_FALSE(w.start().start);
     EXPECT_EQ(w.start().x, 0);
     EXPECT_TRUE(w.button().active_self()) << "the tutorial decides about the button";

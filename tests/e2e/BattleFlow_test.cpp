@@ -144,6 +144,7 @@ TEST_F(BattleFlow, ThePlayButtonLoadsTheBattleBehindAMovingBar) {
     float last = -1;
     int moved = 0;
     int battle_frame = -1;
+    std::string last_percent;
     for (int frame = 0; frame < kFrames; ++frame) {
         Dump d = dump("load" + std::to_string(frame) + ".json");
         if (d.json["scene"] == 1) {
@@ -158,9 +159,12 @@ TEST_F(BattleFlow, ThePlayButtonLoadsTheBattleBehindAMovingBar) {
         last = value;
         std::string percent = d.field("Canvas/LoadScreen/Percent", "Label", "text");
         EXPECT_EQ(percent.back(), '%');
+        last_percent = percent;
     }
     EXPECT_GT(battle_frame, 2) << "the battle comes after a few frames of loading";
     EXPECT_GE(moved, 2) << "the bar moves";
+    EXPECT_FLOAT_EQ(last, 1.0f) << "the menu's last frame shows the bar full";
+    EXPECT_EQ(last_percent, "100%");
 }
 
 }  // namespace

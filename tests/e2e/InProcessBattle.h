@@ -36,12 +36,14 @@ struct SaveFolder {
 struct InProcessBattle {
     enum class Player { new_one, returning };  // a returning player has been through the tutorial
 
-    InProcessBattle(const fs::path& save, Player player, std::uint64_t seed) {
+    // `stored_wave`: the wave number the save holds, 0 for none.
+    InProcessBattle(const fs::path& save, Player player, std::uint64_t seed, int stored_wave = 0) {
         options.store_path = save;
         options.messages = &messages;
         options.seed = seed;
         engine = std::make_unique<Engine>(options, register_game_components);
         if (player == Player::returning) engine->store().set_int("Tutorial", 1);
+        if (stored_wave != 0) engine->store().set_int("WaweNumber", stored_wave);
         engine->start(1);
         engine->frame();
     }

@@ -222,7 +222,7 @@ TEST(SceneLoading, ALoadSwitchesAtTheEndOfTheFrameAndABackgroundLoadReportsProgr
     EXPECT_FLOAT_EQ(load->progress(), 1.0f);
     EXPECT_GT(progress.size(), 4u) << "the bar moves over several frames";
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_LE(progress.back(), 0.9f);
+    EXPECT_FLOAT_EQ(progress.back(), 0.9f) << "the frame before the switch reports the work done";
     EXPECT_EQ(tw.world->find("Menu"), nullptr);
     EXPECT_NE(tw.world->find("Spot299"), nullptr);
     EXPECT_EQ(tw.world->active_scene(), 1);

@@ -185,6 +185,7 @@ TEST_P(MenuLoadPlayFrom, TheBarFollowsTheLoadUntilTheNextSceneReplacesTheMenu) {
 
     BackgroundLoad twin(w.catalogue, menu_number + 1);
     std::vector<float> bar;
+    std::string last_text;
     bool switched = false;
     for (int frame = 0; frame < 120 && !switched; ++frame) {
         w.step();
@@ -196,6 +197,7 @@ TEST_P(MenuLoadPlayFrom, TheBarFollowsTheLoadUntilTheNextSceneReplacesTheMenu) {
         EXPECT_NEAR(slider.value, expected, 1e-6);
         EXPECT_EQ(label.text, MenuLoad::percentage_text(twin.progress()));
         bar.push_back(slider.value);
+        last_text = label.text;
     }
 
     ASSERT_TRUE(switched) << "the battle never replaced the menu";
@@ -208,7 +210,8 @@ TEST_P(MenuLoadPlayFrom, TheBarFollowsTheLoadUntilTheNextSceneReplacesTheMenu) {
     std::vector<float> distinct = bar;
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     EXPECT_GE(distinct.size(), 4u) << "the bar moves over several frames";
-    EXPECT_GT(bar.back(), 0.5f);
+    EXPECT_FLOAT_EQ(bar.back(), 1.0f) << "the last frame of the menu shows the bar full";
+    EXPECT_EQ(last_text, "100%");
 }
 
 // From scene 0 the battle is 1; a menu placed elsewhere loads the scene after its own.
