@@ -64,7 +64,7 @@ VoiceId SdlAudio::play(const AudioClip& clip, float volume, bool loop) {
     Mix_Chunk* chunk = chunk_of(clip);
     if (!chunk) return 0;
     const int channel = free_channel();
-    if (channel < 0) return 0;  // every channel holds a looping voice: the music wins over one more shot
+    if (channel < 0) return 0;  // every channel holds a looping or kept voice: those win over one more shot
     const auto slot = static_cast<std::size_t>(channel);
     // a voice still on the channel is the oldest one, taken over; its finish is reported inside the
     // halt, so the flag lowered next belongs to the new voice alone
@@ -77,7 +77,7 @@ VoiceId SdlAudio::play(const AudioClip& clip, float volume, bool loop) {
         return 0;
     }
     const VoiceId id = next_voice();
-    channels_[slot] = Channel{id, loop, ++plays_};
+    channels_[slot] = Channel{id, loop, false, ++plays_};
     return id;
 }
 
@@ -109,6 +109,10 @@ bool SdlAudio::playing(VoiceId voice) const {
     return channel >= 0 && !g_finished[static_cast<std::size_t>(channel)].load();
 }
 
+void SdlAudio::keep_channel(VoiceId voice) {
+    if (const int channel = channel_of(voice); channel >= 0) channels_[static_cast<std::size_t>(channel)].kept = true;
+}
+
 std::optional<float> SdlAudio::volume(VoiceId voice) const {
     if (!open_) return silent_.volume(voice);
     if (!playing(voice)) return std::nullopt;
@@ -136,7 +140,7 @@ int SdlAudio::free_channel() const {
     for (int channel = 0; channel < kChannels; ++channel) {
         const Channel& entry = channels_[static_cast<std::size_t>(channel)];
         if (entry.voice == 0 || g_finished[static_cast<std::size_t>(channel)].load()) return channel;
-        if (!entry.loop && (oldest < 0 || entry.started < channels_[static_cast<std::size_t>(oldest)].started))
+        if (!entry.loop && !entry.kept && (oldest < 0 || entry.started < channels_[static_cast<std::size_t>(oldest)].started))
             oldest = channel;
     }
     return oldest;

@@ -20,7 +20,8 @@ namespace sg {
 
 class SdlAudio final : public AudioBackend {
 public:
-    // Voices playing at once; one more clip takes the channel of the oldest non-looping voice.
+    // Voices playing at once; one more clip takes the channel of the oldest non-looping voice that
+    // is not kept.
     static constexpr int kChannels = 32;
 
     // Opens the default audio device; a failure is said once on `messages`.
@@ -33,6 +34,7 @@ public:
     void set_volume(VoiceId voice, float volume) override;
     void stop(VoiceId voice) override;
     bool playing(VoiceId voice) const override;
+    void keep_channel(VoiceId voice) override;
 
     // The device is open and sounds are heard.
     bool open() const { return open_; }
@@ -43,6 +45,7 @@ private:
     struct Channel {
         VoiceId voice = 0;  // 0: the channel plays nothing of ours
         bool loop = false;
+        bool kept = false;  // never taken over while it plays
         std::uint64_t started = 0;  // the order of the plays, to find the oldest
     };
     struct FreeChunk {

@@ -1,15 +1,41 @@
 #include "engine/JsonSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/SceneFile.h"
 
 namespace sg {
 
+namespace {
+
+// Settings that take one of a few words: a value outside them stops the game naming the file.
+void check_choices(const Json& values, const std::filesystem::path& file) {
+    struct Choice {
+        const char* key;
+        std::vector<std::string> words;
+    };
+    static const Choice kChoices[] = {{"ads.stand_in", {"sponsor", "none"}}};
+    for (const Choice& choice : kChoices) {
+        auto it = values.find(choice.key);
+        if (it == values.end() || !it->is_string()) continue;
+        const std::string value = it->get<std::string>();
+        if (std::find(choice.words.begin(), choice.words.end(), value) != choice.words.end()) continue;
+        std::string words;
+        for (const std::string& word : choice.words) words += (words.empty() ? "\"" : " or \"") + word + "\"";
+        throw SceneError(file.string() + ": setting \"" + choice.key + "\" is \"" + value + "\"; it must be " + words);
+    }
+}
+
+}  // namespace
+
 JsonSettings JsonSettings::load(const std::filesystem::path& defaults, const std::vector<std::filesystem::path>& overrides) {
     std::error_code missing;
     Json values = std::filesystem::exists(defaults, missing) ? read_json_file(defaults) : Json::object();
     if (!values.is_object()) throw SceneError(defaults.string() + ": settings are a JSON object of names and values");
+    check_choices(values, defaults);
     for (const auto& file : overrides) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(file, error)) continue;
@@ -22,6 +48,7 @@ JsonSettings JsonSettings::load(const std::filesystem::path& defaults, const std
                 throw SceneError(file.string() + ": setting \"" + key + "\" must be " + describe_json_type(values[key]));
             values[key] = value;
         }
+        check_choices(more, file);
     }
     return JsonSettings(std::move(values));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ads/SponsorCard.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
@@ -43,6 +44,7 @@ void register_engine_components(Registry& registry) {
     registry.add<Picture>();
     registry.add<Button>();
     registry.add<Slider>();
+    registry.add<SponsorCard>();
 }
 
 }  // namespace sg

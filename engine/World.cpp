@@ -45,7 +45,11 @@ const Settings& World::settings() {
     return services_.settings ? *services_.settings : none;
 }
 
-MobileAds& World::mobile_ads() { return services_.mobile_ads ? *services_.mobile_ads : no_mobile_ads_; }
+MobileAds& World::mobile_ads() {
+    if (services_.mobile_ads) return *services_.mobile_ads;
+    // without an ad network the game's own sponsor card stands in, unless the player turned it off
+    return settings().text("ads.stand_in", "sponsor") == "none" ? static_cast<MobileAds&>(no_mobile_ads_) : sponsor_ads_;
+}
 PlacementAds& World::placement_ads() { return services_.placement_ads ? *services_.placement_ads : no_placement_ads_; }
 
 // ---- Objects ----------------------------------------------------------------------------------
@@ -434,6 +438,19 @@ Object* World::scene_object_at(vec2 screen_position) const {
     return chosen ? chosen : struck;
 }
 
+const Object* World::modal_canvas() const {
+    for (const Object* root : roots_)
+        if (root->active_in_hierarchy_)
+            if (const Canvas* canvas = root->get<Canvas>(); canvas && canvas->modal) return root;
+    return nullptr;
+}
+
+bool World::is_within(const Object& object, const Object& root) {
+    for (const Object* at = &object; at; at = at->parent_)
+        if (at == &root) return true;
+    return false;
+}
+
 void World::dispatch_presses() {
     auto press_object = [&](Object* object) {
         pressed_object_ = object;
@@ -452,7 +469,13 @@ void World::dispatch_presses() {
         vec2 at = input_.pointer_position();
         Object* tapped = tapped_.get();
         tapped_ = ObjectRef();
-        if (tapped) {
+        if (const Object* modal = modal_canvas()) {
+            // a card over everything: only its own buttons answer, whether a player taps or a
+            // script names one, and no scene object beneath it is pressed
+            Object* pressed = tapped ? tapped : control_at(at);
+            Button* button = pressed && pressed->rect_ && is_within(*pressed, *modal) ? button_of(pressed) : nullptr;
+            pressed_button_ = button ? &button->object() : nullptr;
+        } else if (tapped) {
             // a scripted tap goes to the object named, wherever it is drawn
             Button* button = tapped->rect_ ? button_of(tapped) : nullptr;
             pressed_button_ = button ? &button->object() : nullptr;

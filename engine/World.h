@@ -10,6 +10,7 @@
 
 #include "engine/Scheduler.h"
 #include "engine/ads/NoAds.h"
+#include "engine/ads/SponsorAds.h"
 #include "engine/store/SceneStore.h"
 #include "platform/application.h"
 #include "platform/fields.h"
@@ -101,6 +102,8 @@ public:
     // whose collider the press hits; else the tappable object whose tap area is nearest, within a
     // finger's reach; else whatever collider the press hits; else null.
     Object* scene_object_at(vec2 screen_position) const;
+    // A shown canvas at the root that takes every press (see Canvas::modal), or null.
+    const Object* modal_canvas() const;
 
     // ---- Scene loading
     int active_scene() const override { return active_scene_; }
@@ -155,6 +158,8 @@ public:
     void begin_scene(int number);
 
 private:
+    static bool is_within(const Object& object, const Object& root);
+
     struct Slot {
         std::unique_ptr<Object> object;
         std::uint32_t generation = 1;
@@ -187,7 +192,8 @@ private:
     std::vector<Camera*> cameras_;
     Scheduler scheduler_;
     std::unique_ptr<PhysicsWorld> physics_;
-    NoMobileAds no_mobile_ads_;  // used when the services bring none
+    NoMobileAds no_mobile_ads_;  // used when the services bring none and the stand-in is off
+    SponsorAds sponsor_ads_{*this};  // the stand-in: the game's own sponsor card
     NoPlacementAds no_placement_ads_;
     std::vector<struct Contact> contacts_;
     Input input_;

@@ -2,7 +2,7 @@
 // Vector and rotation helpers shared by the engine and the game.
 //
 // World coordinates have y up and z forward; screen x grows to the right of a camera looking along
-// +z (the left-handed convention of the design's numbers). Euler angles are degrees, applied z first,
+// +z (a left-handed convention). Euler angles are degrees, applied z first,
 // then x, then y (the yaw).
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

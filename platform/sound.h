@@ -25,6 +25,9 @@ public:
     virtual void set_volume(VoiceId voice, float volume) = 0;
     virtual void stop(VoiceId voice) = 0;
     virtual bool playing(VoiceId voice) const = 0;
+    // The voice keeps its channel for as long as it plays, however many others want one (the
+    // music). Backends without a limit on voices need do nothing.
+    virtual void keep_channel(VoiceId) {}
 };
 
 class SoundSource : public Component {
@@ -34,6 +37,7 @@ public:
     bool mute = false;
     bool loop = false;
     bool play_on_awake = false;
+    bool keep_channel = false;  // never cut off for another sound (the music)
 
     void play();  // from the start of the clip, also when already playing
     void stop();

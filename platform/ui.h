@@ -34,6 +34,9 @@ public:
     vec2 reference_resolution{800, 480};
     float match_width_or_height = 0.5f;  // 0 follows the width, 1 the height
     int sort_order = 0;
+    // While a modal canvas is shown at the root, presses reach only its own controls: nothing
+    // beneath it, no other canvas's button and no scene object (a full-screen card).
+    bool modal = false;
     // Millimetres one canvas unit stands for, for a layout sized by its length under the finger;
     // 0 for one that follows the screen as `match_width_or_height` says. With it, the canvas is
     // never smaller than the reference resolution in either direction (the layout always fits)
@@ -48,6 +51,8 @@ public:
     // Keeps the canvas over the screen's safe area; the engine calls it when the screen size, the
     // safe area or the pixel density changes and after a scene load. Anchored positions stay as they are.
     void fit_to_screen(vec2 screen_size, vec4 safe_insets = vec4(0), float pixels_per_mm = 0);
+    // A canvas spawned into a running scene fits the screen at once.
+    void on_create() override;
 
     static const TypeInfo& static_type();
     static void describe(Fields<Canvas>& f);

@@ -700,7 +700,8 @@ def battle_scene():
                                                            ref("Cameras/FreeLook"), ref("Cameras/Showcase")]}}]),
         obj("Directional Light", [SUN], rotation=[50, -30, 0]),
         # the battle music: the intro, then the two themes by turns (the pause menu's Music button mutes it)
-        obj("BackgroundMusic", [{"SoundSource": {"clip": "sounds/music/intro", "volume": 0.2}},
+        # it keeps its mixer channel however many shots and coins sound at once
+        obj("BackgroundMusic", [{"SoundSource": {"clip": "sounds/music/intro", "volume": 0.2, "keep_channel": True}},
                                 {"Music": {"musicSources": ref("BackgroundMusic"),
                                            "main": ["sounds/music/theme0", "sounds/music/theme1"]}},
                                 {"AudioManager": {}}]),
@@ -976,6 +977,7 @@ def write_tower_resources():
     for tag in TOWER_TUNING:
         write("resources/Towers/%s.template.json" % tag, tower_template(tag))
     write("resources/coin.template.json", coin_template())
+    write("resources/SponsorCard.template.json", sponsor_card())
     for code in ITEM_CODES:
         write("resources/Items/%s.template.json" % code, item_template(code))
         write("resources/Items/%s.material.json" % code, {"color": [1, 1, 1, 1], "texture": "ITEM/" + code})
@@ -985,6 +987,31 @@ def write_tower_resources():
     write("resources/GoldPop.template.json", gold_pop())
     for name in POWER_LOOKS:
         write("resources/Powers/%s.template.json" % name, power_template(name))
+
+
+# ---- The sponsor card --------------------------------------------------------------------------
+
+# Where the game runs without an ad network, the stand-in service shows this card in place of an
+# advertisement: the game's own screen over everything, a few seconds long, with nothing fetched and
+# nothing recorded. The Skip button appears after three seconds; at six the card closes by itself.
+def sponsor_card():
+    backdrop = obj("Backdrop", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1))), {"Image": {"color": [0.07, 0.09, 0.16, 0.97]}}], [
+        label("Caption", "A word from our sponsor", (0, 150), (600, 28), font=16, color=(0.65, 0.72, 0.85, 1)),
+        label("Title", "Spireguard", (0, 92), (640, 70), font=52, color=(1, 0.85, 0.3, 1)),
+        label("Message", "is made by two friends in their spare time.", (0, 30), (680, 34), font=22),
+        label("Thanks", "Thank you for playing, and for keeping the towers standing!", (0, -6), (680, 30), font=18,
+              color=(0.85, 0.88, 0.95, 1)),
+        label("Reward", "Your reward comes when this card closes.", (0, -60), (600, 26), font=16,
+              color=(0.6, 0.9, 0.6, 1)),
+        label("Countdown", "", (0, -150), (300, 26), font=15, color=(0.75, 0.78, 0.85, 1)),
+        button("Skip", "Skip", "SponsorCard.Skip", ".", (-110, 60), (120, 44), anchor=(1, 0), color=(0.3, 0.35, 0.5, 1),
+               font=20, active=False),
+    ])
+    return {"object": obj("SponsorCard", [
+        {"Canvas": {"reference_resolution": [800, 480], "match_width_or_height": 0.5, "sort_order": 100, "modal": True}},
+        {"SponsorCard": {"skipAfter": 3, "closeAfter": 6, "countdown": ref("Backdrop/Countdown"),
+                         "skipButton": ref("Backdrop/Skip")}},
+    ], [backdrop])}
 
 
 # ---- The main menu -------------------------------------------------------------------------

@@ -12,7 +12,8 @@ SoundSource::SoundSource(const SoundSource& other)
       volume(other.volume),
       mute(other.mute),
       loop(other.loop),
-      play_on_awake(other.play_on_awake) {}
+      play_on_awake(other.play_on_awake),
+      keep_channel(other.keep_channel) {}
 
 SoundSource::~SoundSource() { stop(); }
 
@@ -20,6 +21,7 @@ void SoundSource::play() {
     stop();
     if (!clip) return;
     voice_ = scene().audio().play(*clip, effective_volume(), loop);
+    if (keep_channel && voice_ != 0) scene().audio().keep_channel(voice_);
 }
 
 void SoundSource::stop() {
@@ -46,6 +48,7 @@ void SoundSource::describe(Fields<SoundSource>& f) {
     f.field("mute", &SoundSource::mute);
     f.field("loop", &SoundSource::loop);
     f.field("play_on_awake", &SoundSource::play_on_awake);
+    f.field("keep_channel", &SoundSource::keep_channel);
 }
 
 SG_COMPONENT(SoundSource)

@@ -60,11 +60,17 @@ void Canvas::fit_to_screen(vec2 screen_size, vec4 safe_insets, float pixels_per_
     place_rects_below(canvas);
 }
 
+void Canvas::on_create() {
+    const Screen& screen = scene().screen();
+    fit_to_screen(screen.size(), screen.safe_area(), screen.pixels_per_mm());
+}
+
 void Canvas::describe(Fields<Canvas>& f) {
     f.field("reference_resolution", &Canvas::reference_resolution);
     f.field("match_width_or_height", &Canvas::match_width_or_height);
     f.field("sort_order", &Canvas::sort_order);
     f.field("unit_mm", &Canvas::unit_mm);
+    f.field("modal", &Canvas::modal);
 }
 
 SG_COMPONENT(Canvas)

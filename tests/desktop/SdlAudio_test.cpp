@@ -164,6 +164,24 @@ TEST_F(SdlAudioOnTheDummyDriver, AnEndedVoiceDoesNotAnswerForTheNextOnItsChannel
     EXPECT_EQ(audio->volume(second), 0.5f);
 }
 
+// The music is one clip after another, never a loop: kept, it is not the oldest voice to cut when
+// a battle's shots and coins want every channel.
+TEST_F(SdlAudioOnTheDummyDriver, AKeptVoiceIsNeverTakenOverWhenEveryChannelIsBusy) {
+    ASSERT_TRUE(audio->open()) << messages.str();
+    const VoiceId music = audio->play(long_tone, 0.2f, false);
+    audio->keep_channel(music);
+    std::vector<VoiceId> shots;
+    for (int i = 0; i < 2 * SdlAudio::kChannels; ++i) shots.push_back(audio->play(long_tone, 0.5f, false));
+    EXPECT_TRUE(audio->playing(music));
+    EXPECT_NEAR(*audio->volume(music), 0.2f, 1.0f / 128);
+    EXPECT_TRUE(audio->playing(shots.back())) << "the shots take each other's channels";
+    EXPECT_FALSE(audio->playing(shots.front()));
+
+    audio->stop(music);
+    const VoiceId next_theme = audio->play(long_tone, 0.2f, false);
+    EXPECT_TRUE(audio->playing(next_theme)) << "the next theme finds a channel at once";
+}
+
 TEST_F(SdlAudioOnTheDummyDriver, WhenEveryChannelLoopsOneMoreClipIsNotPlayed) {
     ASSERT_TRUE(audio->open()) << messages.str();
     std::vector<VoiceId> loops;

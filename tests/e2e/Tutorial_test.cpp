@@ -58,7 +58,8 @@ TEST(TutorialRun, ANewPlayerIsWalkedThroughEveryStepAndTheNextBattleHasNoTutoria
         note();
         b.tap("Canvas/CamBut");
         note();
-        b.tap("Canvas/CamBut");  // on through the free-look camera, back to the battle's own
+        b.tap("Canvas/CamBut");  // on through the free-look camera and the showcase, back to the battle's own
+        b.tap("Canvas/CamBut");
         b.tap("Canvas/CamBut");
         b.tap("TutorialManager/slow");
         note();
@@ -72,7 +73,10 @@ TEST(TutorialRun, ANewPlayerIsWalkedThroughEveryStepAndTheNextBattleHasNoTutoria
         ASSERT_LE(home->towerHealth, 90) << "an enemy of the tutorial's wave reaches the home tower";
         b.run_seconds(0.2f);
         note();
-        b.tap("Canvas/TowerHealth/HealUp (1)");  // no ad network here: the button rests all the same
+        b.tap("Canvas/TowerHealth/HealUp (1)");  // no ad network here: the sponsor card stands in
+        b.run_seconds(3);
+        b.tap("SponsorCard/Backdrop/Skip");
+        EXPECT_EQ(home->towerHealth, 100) << "and the heal is paid";
         note();
         b.tap("Canvas/CraftBut");
         note();

@@ -95,7 +95,7 @@ TEST(ViewProjection, ADrawnMarkerLandsOnThePixelTheCameraNames) {
         test.step();
         target.bind();
         renderer.render(*test.world, vec2(width, height), std::nullopt);
-        vec2 centre;
+        vec2 centre(0.0f);
         ASSERT_TRUE(centre_of_marker(target.read_rgb(), width, height, centre)) << "nothing drawn for " << offset.x;
         const vec3 expected = camera.world_to_screen(world);
         EXPECT_NEAR(centre.x, expected.x, 1.0f) << offset.x;
