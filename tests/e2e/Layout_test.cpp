@@ -398,7 +398,10 @@ TEST(Layout, EveryStepOfTheTutorialFitsEveryShapeAndItsArrowPointsAtWhatThePopUp
     walk.tap("Canvas/ShopPanel/RawImage (5)");
     step("3", "Canvas/CamBut");
     walk.tap("Canvas/CamBut");
-    step("4", "TutorialManager/slow");
+    // the follow camera rides with the tutorial's enemies, so the crate the arrow names may be out
+    // of its view: here only the layout is checked, the arrow once back on the battle's camera
+    walk.check("tutorial step 4 on the follow camera");
+    walk.tap("Canvas/CamBut");  // on through the free-look camera and the showcase
     walk.tap("Canvas/CamBut");
     walk.tap("Canvas/CamBut");
     step("4, back on the battle's camera", "TutorialManager/slow");
@@ -413,6 +416,8 @@ TEST(Layout, EveryStepOfTheTutorialFitsEveryShapeAndItsArrowPointsAtWhatThePopUp
     walk.run_seconds(0.2f);
     step("6", "Canvas/TowerHealth/HealUp (1)");
     walk.tap("Canvas/TowerHealth/HealUp (1)");
+    walk.run_seconds(3);  // the sponsor card stands in for the ad: skipped once it may be
+    walk.tap("SponsorCard/Backdrop/Skip");
     step("7", "Canvas/CraftBut");
     walk.tap("Canvas/CraftBut");
     step("8", "Canvas/Slot/Slot0");
