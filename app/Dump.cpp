@@ -1,7 +1,8 @@
 #include "app/Dump.h"
 
 #include <array>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -30,11 +31,14 @@ void tidy_floats(Json& value) {
     if (!std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<float>::max()) return;
     auto narrow = static_cast<float>(wide);
     if (static_cast<double>(narrow) != wide) return;
+    // the fewest digits that read back as the same float (what a shortest to_chars writes; the
+    // browser build's standard library has no floating-point to_chars)
     char text[32];
-    auto written = std::to_chars(text, text + sizeof text, narrow);
-    double shortest = wide;
-    std::from_chars(text, written.ptr, shortest);
-    value = shortest;
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, wide);
+        if (std::strtof(text, nullptr) == narrow) break;
+    }
+    value = std::strtod(text, nullptr);
 }
 
 Json rect_json(vec2 low, vec2 high) { return Json::array({low.x, low.y, high.x - low.x, high.y - low.y}); }

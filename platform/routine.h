@@ -11,11 +11,12 @@
 // A routine is started by Component::start_routine, which runs its first step at once, inside the
 // call. It belongs to that component and ends with its object (destroyed or hidden). A routine that
 // ends without waiting costs a pooled frame and no heap allocation once the pool is warm.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/coroutine.h"
 
 namespace sg {
 

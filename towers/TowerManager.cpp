@@ -1,6 +1,8 @@
 #include "towers/TowerManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 #include "battle/GameManager.h"
@@ -43,21 +45,20 @@ std::string_view level_text(const Object& tower, char (&buffer)[8]) {
 }
 
 // A stat as the panel shows it: up to 7 significant digits, no trailing zeros, and always a point
-// before the decimals. The game does not follow the device's locale, so the panel reads the same on
-// every phone. Values a tower never has (below 0.0001 or from ten million up) are written out in
-// full rather than with an exponent.
+// before the decimals. The game never sets a locale, so printf's C locale writes the point on every
+// phone (the browser build's standard library has no floating-point to_chars). Values a tower never
+// has (below 0.0001 or from ten million up) are written out in full rather than with an exponent.
 std::string_view stat_text(float value, char (&buffer)[64]) {
-    char* const end = buffer + sizeof buffer;
-    auto written = std::to_chars(buffer, end, value, std::chars_format::general, 7);
-    std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    int written = std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+    std::string_view text(buffer, static_cast<std::size_t>(std::clamp(written, 0, 63)));
     const std::size_t exponent_at = text.find('e');
     if (exponent_at == std::string_view::npos) return text;
     int exponent = 0;
     std::from_chars(text.data() + exponent_at + 1 + (text[exponent_at + 1] == '+' ? 1 : 0), text.data() + text.size(),
                     exponent);
     const int decimals = exponent >= 6 ? 0 : 6 - exponent;
-    written = std::to_chars(buffer, end, value, std::chars_format::fixed, decimals);
-    text = std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    written = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
+    text = std::string_view(buffer, static_cast<std::size_t>(std::clamp(written, 0, 63)));
     if (text.find('.') != std::string_view::npos) {
         while (text.back() == '0') text.remove_suffix(1);
         if (text.back() == '.') text.remove_suffix(1);
