@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a step needs, only those that are missing (as root or via sudo).
-# Usage: scripts/deps.sh build|test|models (models: what scripts/make-models.sh needs, not the build)
+# Installs the Debian packages a step needs, only those that are missing (as root or via sudo); for
+# the browser page also its npm packages, as web/package-lock.json pins them.
+# Usage: scripts/deps.sh build|test|web|models (models: what scripts/make-models.sh needs, not the build)
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev
@@ -16,17 +17,35 @@ case "${1:-build}" in
   # the fuzz targets: clang with its libFuzzer and sanitizer runtimes; python3-matplotlib draws the
   # balance report's plots (tools/plot_balance.py)
   test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3 clang libclang-rt-14-dev python3-matplotlib) ;;
+  # the browser page and its tests: the compiler, npm for the pinned packages, a browser to test in,
+  # python3 for the local server
+  web) packages+=(emscripten chromium python3)
+    # npm comes with Debian's npm package or with a nodejs from elsewhere that carries its own
+    command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
   # Blender, headless, draws the models; its glTF exporter needs numpy
   models) packages=(blender python3-numpy) ;;
-  *) echo "scripts/deps.sh: unknown step \"$1\" (build, test or models)" >&2; exit 2 ;;
+  *) echo "scripts/deps.sh: unknown step \"$1\" (build, test, web or models)" >&2; exit 2 ;;
 esac
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+# The browser page's npm packages: SQLite's amalgamation and the test driver, sources only (their
+# install steps would build or download native parts the page never uses).
+npm_packages() {
+  [[ -f "$root/web/node_modules/better-sqlite3/deps/sqlite3/sqlite3.c" &&
+     -f "$root/web/node_modules/playwright-core/package.json" ]] && return 0
+  (cd "$root/web" && npm ci --ignore-scripts --no-audit --no-fund)
+}
 
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -eq 0 ]]; then
+  [[ "${1:-build}" == web ]] && npm_packages
+  exit 0
+fi
 
 echo "Installing missing packages: ${missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then
@@ -38,5 +57,9 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}" ||
-  { "${as_root[@]}" apt-get update && "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; }
+# another install running at the same time (a second build on the machine) is waited for
+apt=("${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900)
+"${apt[@]}" install -y --no-install-recommends "${missing[@]}" ||
+  { "${apt[@]}" update && "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; }
+[[ "${1:-build}" == web ]] && npm_packages
+exit 0

@@ -621,6 +621,24 @@ def ui_icons():
     }
 
 
+def icon_layers():
+    """The page's icon: the home tower, a grey spire under a red roof, on the menu's night blue."""
+    background = box(0, 0, 1.0, 1.0, 0.0)
+    halo = circle(0, -0.05, 0.78)
+    body = box(0, -0.22, 0.24, 0.5, 0.04)
+    roof = polygon([(0, 0.78), (0.38, 0.22), (-0.38, 0.22)])
+    door = box(0, -0.6, 0.08, 0.12, 0.06)
+    return [(background, (0.105, 0.122, 0.2, 1)), (halo, (0.16, 0.2, 0.33, 1)), (body, (0.62, 0.64, 0.72, 1)),
+            (roof, (0.86, 0.2, 0.2, 1)), (door, (0.2, 0.16, 0.14, 1))]
+
+
+def write_web_icons(web_root):
+    """The browser page's icons (assets/web): the manifest's two sizes; the shape keeps clear of the
+    edges, so a launcher that rounds them off cuts nothing that matters."""
+    for size in (192, 512):
+        write_png(web_root, "icon-%d" % size, size, size, render(size, icon_layers()))
+
+
 def write_pictures(root):
     for name, shape in ui_icons().items():
         write_png(root, name, 64, 64, icon(shape))
@@ -641,3 +659,4 @@ if __name__ == "__main__":
     args = parser.parse_args()
     write_sounds(args.out)
     write_pictures(args.out)
+    write_web_icons(os.path.join(args.out, "..", "web"))
