@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a plain debug build, then one under AddressSanitizer and
 # UndefinedBehaviorSanitizer; then fuzzes each loader for about 30 s where clang is installed
-# (scripts/run-fuzz.sh). The benchmarks are built (so they keep compiling) but not run here;
+# (scripts/run-fuzz.sh); then builds the browser page and plays it in a headless Chromium at a
+# phone's size. The benchmarks are built (so they keep compiling) but not run here;
 # scripts/run-benchmarks.sh runs them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,4 +27,7 @@ if command -v clang++ >/dev/null; then
 else
   echo "== fuzzing skipped: no clang++ =="
 fi
+echo "== the page in a phone's browser =="
+"$root/scripts/build-web.sh"
+node --test "$root"/tests/web/*_test.mjs
 echo "All tests passed."
