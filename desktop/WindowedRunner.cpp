@@ -100,7 +100,7 @@ public:
                 if (SDL_WaitEventTimeout(nullptr, IdleWatch::kRestingWaitMs) == 1) continue;
                 pacer.restart();
                 const float resting_delta = static_cast<float>(IdleWatch::kRestingWaitMs) / 1000.0f;
-                mapper_.before_frame(world_.input());
+                mapper_.before_frame(world_.input(), resting_delta);
                 engine_.frame(resting_delta);
                 ++frames_done;
                 if (recorder_) recorder_->after_frame();
@@ -129,7 +129,7 @@ public:
                     break;
                 }
             if (!go_on) break;
-            mapper_.before_frame(world_.input());
+            mapper_.before_frame(world_.input(), delta);
             engine_.frame(delta);
             ++frames_done;
             if (recorder_) recorder_->after_frame();

@@ -101,19 +101,32 @@ bool InputMapper::finger(FingerPhase phase, FingerId finger, vec2 at, Input& inp
         if (is_pointer) {
             pointer_finger_ = finger;
             input.pointer_down(at);
+            press_ = {true, false, 0, at};
+        } else if (!press_.walking) {
+            press_.counting = false;  // a second finger makes it a pinch
         }
     } else if (phase == FingerPhase::move) {
         input.touch_move(id, at);
-        if (is_pointer) input.pointer_move(at);
+        if (is_pointer) {
+            input.pointer_move(at);
+            const float slop = kLongPressSlopShare * static_cast<float>(std::min(size_.pixel_width, size_.pixel_height));
+            if (press_.counting && glm::distance(at, press_.from) > slop) press_.counting = false;
+        }
     } else {
         input.touch_end(id, at);
         forget_finger(finger);
         if (is_pointer) {
             pointer_finger_.reset();
             input.pointer_up(at);
+            end_long_press(input);
         }
     }
     return true;
+}
+
+void InputMapper::end_long_press(Input& input) {
+    if (press_.walking) key(Key::W, false, false, input);
+    press_ = {};
 }
 
 void InputMapper::key(Key key, bool down, bool repeat, Input& input) {
@@ -136,7 +149,11 @@ void InputMapper::release_keys(Input& input) {
         }
 }
 
-void InputMapper::before_frame(Input& input) {
+void InputMapper::before_frame(Input& input, float real_seconds) {
+    if (press_.counting && !press_.walking && (press_.seconds += real_seconds) >= kLongPressSeconds) {
+        press_.walking = true;
+        key(Key::W, true, false, input);
+    }
     if (two_.wheeling && ++two_.quiet_frames > kWheelQuietFrames) two_.wheeling = false;
     const bool wanted = two_.twisting || two_.wheeling;
     if (wanted && !two_.down) {

@@ -3,8 +3,10 @@
 // browser: the mouse is the primary pointer, fingers are touches (the first finger down also works
 // the pointer, as on a phone), W A S D R are the keys. A mouse has no second finger, so its wheel
 // and a right-button drag play two fingers around the pointer: the wheel spreads or closes them (a
-// pinch), a sideways right drag turns them about the point where the drag began (a twist). The
-// front end turns its own events (SDL's, the browser's) into the calls below.
+// pinch), a sideways right drag turns them about the point where the drag began (a twist). A
+// touch screen has no keys, so a finger held still walks as W does (the free-look camera goes
+// forward while it stays down, and turns as it drags). The front end turns its own events (SDL's,
+// the browser's) into the calls below.
 
 #include <array>
 #include <cstdint>
@@ -42,6 +44,10 @@ public:
     static constexpr float kTwistDegreesPerPixel = 0.4f;
     // Frames after the last wheel notch before the played fingers lift.
     static constexpr int kWheelQuietFrames = 8;
+    // A lone finger held this long without moving holds W until it lifts.
+    static constexpr float kLongPressSeconds = 0.5f;
+    // Moving more than this share of the shorter side first makes it a drag instead.
+    static constexpr float kLongPressSlopShare = 0.03f;
 
     InputMapper();
 
@@ -61,9 +67,10 @@ public:
     bool finger(FingerPhase phase, FingerId finger, vec2 pixel, Input& input);
     // A game key went down (a repeat of a held key is no new press) or came up.
     void key(Key key, bool down, bool repeat, Input& input);
-    // Once before each engine frame: moves, places or lifts the played fingers, one step a frame,
-    // so that each touch begins, moves and ends in frames of its own.
-    void before_frame(Input& input);
+    // Once before each engine frame, with the real time since the last one: moves, places or lifts
+    // the played fingers, one step a frame, so that each touch begins, moves and ends in frames of
+    // its own; and counts how long a finger has been held still.
+    void before_frame(Input& input, float real_seconds = 1.0f / 60.0f);
 
     // Where the mouse is, when it is over the window (for the hover tint).
     std::optional<vec2> hover() const;
@@ -85,7 +92,15 @@ private:
         float twist_from_x = 0, twist_from_angle = 0;
         std::array<vec2, 2> at(float spread_now, float angle_now) const;
     };
+    // The first finger down, while it may yet become a long press.
+    struct LongPress {
+        bool counting = false;  // down, alone and still so far
+        bool walking = false;   // held long enough: W is down
+        float seconds = 0;
+        vec2 from{0};
+    };
     void start_two_fingers();
+    void end_long_press(Input& input);
     int finger_id(FingerId finger, bool allocate);
     void forget_finger(FingerId finger);
 
@@ -96,6 +111,7 @@ private:
     std::vector<std::pair<FingerId, int>> fingers_;
     std::optional<FingerId> pointer_finger_;
     TwoFingers two_;
+    LongPress press_;
 };
 
 }  // namespace sg::frontend

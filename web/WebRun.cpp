@@ -85,7 +85,7 @@ public:
         last_frame_ = now;
         fit_canvas();
         audio_.advance(delta);
-        input_->mapper().before_frame(engine_->world().input());
+        input_->mapper().before_frame(engine_->world().input(), static_cast<float>(delta));
         engine_->frame(static_cast<float>(delta));
         if (engine_->world().quit_requested() || application_.quit_asked()) {
             emscripten_cancel_main_loop();
@@ -115,12 +115,42 @@ private:
         const int height = std::max(1, static_cast<int>(std::lround(css_height * ratio)));
         const int css_w = std::max(1, static_cast<int>(std::lround(css_width)));
         const int css_h = std::max(1, static_cast<int>(std::lround(css_height)));
-        if (width == size_.pixel_width && height == size_.pixel_height && css_w == size_.width && css_h == size_.height)
+        if (width == size_.pixel_width && height == size_.pixel_height && css_w == size_.width && css_h == size_.height) {
+            if (frames_ % 30 == 0) fit_safe_area();
             return;
+        }
         size_ = {css_w, css_h, width, height};
         emscripten_set_canvas_element_size(kCanvas, width, height);
         input_->set_size(size_);
         engine_->world().set_screen_size(vec2(static_cast<float>(width), static_cast<float>(height)));
+        fit_safe_area();
+    }
+
+    // The canvas's controls keep clear of the screen's notch and rounded corners. A turned phone has
+    // its notch on the other side, so they are read with every new size, and twice a second besides
+    // for a browser that moves them without one (showing or hiding its own bars).
+    void fit_safe_area() {
+        const float to_pixels = static_cast<float>(size_.pixel_width) / static_cast<float>(size_.width);
+        engine_->world().set_safe_area(safe_insets() * to_pixels);
+    }
+
+    // The screen's notch and rounded corners in CSS pixels (left, bottom, right, top), as the page's
+    // #safe element measures them; zero on a screen without.
+    static vec4 safe_insets() {
+        float insets[4] = {0, 0, 0, 0};
+        EM_ASM(
+            {
+                const safe = document.getElementById('safe');
+                if (!safe) return;
+                const style = getComputedStyle(safe);
+                // (one side a line: a bare comma would split the macro's code)
+                HEAPF32[($0 >> 2) + 0] = parseFloat(style.paddingLeft) || 0;
+                HEAPF32[($0 >> 2) + 1] = parseFloat(style.paddingBottom) || 0;
+                HEAPF32[($0 >> 2) + 2] = parseFloat(style.paddingRight) || 0;
+                HEAPF32[($0 >> 2) + 3] = parseFloat(style.paddingTop) || 0;
+            },
+            insets);
+        return vec4(insets[0], insets[1], insets[2], insets[3]);
     }
 
     // The save reaches the browser's storage after every frame in which the store wrote; a tab

@@ -1,8 +1,8 @@
 // The game in headless Chromium at a phone's size, played with touch as a new player would: the
-// menu draws, Play loads the battle, a build spot and a buy make a tower, Start runs a wave, one
-// finger drags the camera and two pinch and twist it, a hidden tab stands still, a reload finds the
-// tower kept, a second tab only reads, and the page logs no error. Needs the page built into
-// build/web/page (scripts/build-web.sh).
+// menu draws clear of a notch, Play loads the battle, a build spot and a buy make a tower, Start
+// runs a wave, one finger drags the camera and two pinch and twist it, a hidden tab stands still, a
+// reload finds the tower kept, a second tab only reads, and the page logs no error. Needs the page
+// built into build/web/page (scripts/build-web.sh).
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
@@ -45,6 +45,21 @@ describe('the game on a phone', () => {
     const stats = await game.stats();
     t.diagnostic(`first menu frame ${stats.firstFrameMs.toFixed(0)} ms after the page opened`);
     assert.deepEqual(game.errors, []);
+  });
+
+  test('the controls keep clear of a notch', async () => {
+    const cdp = await context.newCDPSession(game.page);
+    const notch = left => cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left, top: 0, right: 0, bottom: 0 } });
+    const play = await game.where('Canvas/Main Screen/Play');
+    await notch(48);
+    await game.frames(40);
+    const clear = await game.where('Canvas/Main Screen/Play');
+    // the menu stands in the middle of what the notch leaves: half the notch to the right
+    assert.ok(Math.abs(clear.x - play.x - 24) < 4, `Play moved from ${play.x} to ${clear.x}`);
+    await notch(0);
+    await game.frames(40);
+    assert.ok(Math.abs((await game.where('Canvas/Main Screen/Play')).x - play.x) < 1, 'and back without it');
+    await cdp.detach();
   });
 
   test('a new player builds a tower with taps, starts a wave and moves the camera with fingers', async t => {
