@@ -13,7 +13,7 @@ endif()
 # system header takes the place of Emscripten's.
 set(WEB_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${WEB_HEADERS})
-foreach(library nlohmann glm stb)
+foreach(library nlohmann glm stb tiny_gltf.h)
   if(NOT EXISTS ${WEB_HEADERS}/${library})
     file(CREATE_LINK /usr/include/${library} ${WEB_HEADERS}/${library} SYMBOLIC)
   endif()
@@ -43,7 +43,7 @@ target_include_directories(web_stb SYSTEM PUBLIC ${WEB_HEADERS}/stb)
 add_library(web_headers INTERFACE)
 target_include_directories(web_headers SYSTEM INTERFACE ${WEB_HEADERS})
 
-set(WEB_GAME_DIRS engine battle enemies towers economy items powers tutorial menu cameras ads frontend render web)
+set(WEB_GAME_DIRS engine ${GAME_DIRS} frontend render web)
 set(WEB_SOURCES ${CMAKE_SOURCE_DIR}/game_registry.cpp)
 foreach(dir ${WEB_GAME_DIRS})
   file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -62,7 +62,8 @@ target_compile_definitions(spireguard_web PRIVATE GLM_FORCE_XYZW_ONLY GLM_ENABLE
   SPIREGUARD_ASSET_DIR="/assets")
 target_link_libraries(spireguard_web PRIVATE web_sqlite web_stb web_headers)
 # the assets are packed at link time: a changed scene, picture or sound links the module again
-file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/* ${CMAKE_SOURCE_DIR}/assets/resources/*)
+file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*
+  ${CMAKE_SOURCE_DIR}/assets/resources/* ${CMAKE_SOURCE_DIR}/assets/models/*)
 set_property(TARGET spireguard_web PROPERTY LINK_DEPENDS ${WEB_ASSET_FILES} ${CMAKE_SOURCE_DIR}/assets/settings.json)
 target_link_options(spireguard_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -74,6 +75,7 @@ target_link_options(spireguard_web PRIVATE
   # the game's assets; the page's own icons (assets/web) are files of the page
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/scenes@/assets/scenes"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/resources@/assets/resources"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/models@/assets/models"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/settings.json@/assets/settings.json"
   "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "SHELL:--exclude-file *.md")
