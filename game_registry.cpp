@@ -20,7 +20,9 @@
 #include "presentation/CoinPop.h"
 #include "presentation/FloatingText.h"
 #include "presentation/HitFlash.h"
+#include "presentation/SkyFlash.h"
 #include "presentation/SliderText.h"
+#include "presentation/StrikeFlash.h"
 #include "presentation/TowerLook.h"
 #include "presentation/Trail.h"
 #include "presentation/TurningView.h"
@@ -67,6 +69,7 @@
 #include "towers/TowerPanelCaptions.h"
 #include "tutorial/Tutorial.h"
 #include "tutorial/ArrowPlacer.h"
+#include "tutorial/PopUpPlacer.h"
 
 namespace sg {
 
@@ -130,6 +133,7 @@ void register_game_components(Registry& registry) {
     // the guided first battle
     registry.add<Tutorial>();
     registry.add<ArrowPlacer>();  // presentation only
+    registry.add<PopUpPlacer>();  // presentation only
     // menu, music and the light
     registry.add<MenuLoad>();
     registry.add<Confirmation>();
@@ -141,7 +145,9 @@ void register_game_components(Registry& registry) {
     registry.add<CoinPop>();
     registry.add<FloatingText>();
     registry.add<HitFlash>();
+    registry.add<SkyFlash>();
     registry.add<SliderText>();
+    registry.add<StrikeFlash>();
     registry.add<TowerLook>();
     registry.add<Trail>();
     registry.add<TurningView>();

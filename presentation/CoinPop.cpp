@@ -12,7 +12,9 @@
 namespace sg {
 
 void CoinPop::on_first_frame() {
-    Object* canvas = scene().find("Canvas");
+    // under the canvas's layer for texts over the field, so a pause or a panel dims it with the field
+    Object* canvas = scene().find("Canvas/Floating");
+    if (!canvas) canvas = scene().find("Canvas");
     Object* spawner = scene().find("GameManager/EnemyScript");
     auto* wave = spawner ? spawner->get<EnemyNumber>() : nullptr;
     if (!text || !canvas || !wave) return;

@@ -11,7 +11,7 @@ class EnemyNumber;
 class CoinPop : public Component {
 public:
     ObjectRef look;     // the child that carries the coin's renderer
-    ObjectRef text;     // the label template, spawned under "Canvas"
+    ObjectRef text;     // the label template, spawned under "Canvas/Floating" (or "Canvas")
     float height = 1.1f;     // world units above the coin at the top of the jump
     float seconds = 0.45f;   // of the jump
     float spin = 540;        // degrees a second

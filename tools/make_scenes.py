@@ -436,6 +436,9 @@ def battle_canvas():
             [label("Text", "Thunder\n400", size=POWER, font=13)]),
     ])
     return obj("Canvas", [{"Canvas": {"reference_resolution": [800, 480], "unit_mm": round(UNIT_MM, 5)}}], [
+        # the texts that stand over the field ("+25" over a coin) are drawn first, under every
+        # control and every panel's dim, as the field itself is
+        obj("Floating", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1)))]),
         icon_button("PauseBut", "ui/pause", "GameManager.PauseButton", gm, at_corner(top_left, 0, 0), top_left),
         obj("SpeedBut", [rect(at_corner(top_left, 1, 0), (TAP, TAP), top_left), {"Image": {"color": [0.2, 0.45, 0.8, 1]}},
                          {"Button": {"on_click": [{"target": ref(gm), "operation": "GameManager.TimeFast"}]}}],
@@ -526,9 +529,20 @@ TUTORIAL_ARROW = [  # (target, rest position), in the order of the tutorial's mo
 ]
 
 
+# Where a pop-up may stand, in canvas units from the screen's middle, tried in this order: low,
+# under the build spots and between the bottom corners' groups (room enough on a wide phone); just
+# above those groups; at the top, under the inventory bar, when an open panel fills the middle of a
+# 4:3 screen.
+POP_UP_ROWS = [-138, -68, 126]
+# what a pop-up keeps clear of, wherever it is shown
+POP_UP_OBSTACLES = ["PauseBut", "SpeedBut", "CamBut", "WaveText", "TowerHealth", "Slot", "SlotOpener",
+                    "FireBut", "StoneBut", "ShopPanel/RawImage (5)", "CraftBut", "ShopPanel/Back", "NextWave",
+                    "StartBut", "TowerProperties", "ItemCraft/Box", "Tutorial/Skip"]
+
+
 def tutorial_canvas():
-    # the pop-ups only tell: taps go through them to whatever they cover. They stand low, below
-    # the build spots and above the bottom row of buttons
+    # the pop-ups only tell: taps go through them to whatever they cover. They stand where the
+    # controls leave room on this screen (PopUpPlacer)
     def pop_up(name, text, active=False):
         return obj(name, [rect((0, -138), (420, 40)), {"Image": {"color": [0.06, 0.08, 0.14, 0.9], "raycast_target": False}}],
                    [label("Text", text, (0, 0), (412, 36), font=15)], active=active)
@@ -540,7 +554,12 @@ def tutorial_canvas():
     skip = obj("Skip", [rect((-40, GAP + TAP / 2), (120, TAP), anchor=(0.5, 0)), {"Image": {"color": [0.3, 0.3, 0.35, 0.9]}},
                         {"Button": {"on_click": [{"target": ref("TutorialManager"), "operation": "Tutorial.SkipTutorial"}]}}],
                [label("Text", "Skip tutorial", size=(120, TAP), font=14)], active=False)
-    return obj("Tutorial", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1)))],
+    placer = {"PopUpPlacer": {
+        "popUps": [ref("Canvas/Tutorial/PopUp%d" % k) for k in range(len(TUTORIAL_TEXTS))] + [ref("Canvas/Tutorial/PopUpStart")],
+        "rows": POP_UP_ROWS, "obstacles": [ref("Canvas/" + path) for path in POP_UP_OBSTACLES],
+        "arrow": ref("Canvas/Tutorial/ArrowHolder/Arrow"), "arrowTravel": 30,
+        "arrowHolder": ref("Canvas/Tutorial/ArrowHolder"), "targetReach": 40, "gap": GAP}}
+    return obj("Tutorial", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1))), placer],
                pop_ups + [pop_up("PopUpStart", "Tap the marked spot to build here."), holder, skip])
 
 
@@ -705,6 +724,8 @@ def battle_scene():
                                 {"Music": {"musicSources": ref("BackgroundMusic"),
                                            "main": ["sounds/music/theme0", "sounds/music/theme1"]}},
                                 {"AudioManager": {}}]),
+        # thunder lights up the sky at its strikes
+        obj("SkyFlash", [{"SkyFlash": {"environment": ref("Environment"), "sun": ref("Directional Light")}}]),
         # a warm light that keeps above the first living enemy of the wave
         obj("EnemyLight", [{"Light": {"color": [1, 0.85, 0.55, 1], "intensity": 2, "range": 6}}, {"LightController": {}}],
             position=[1.5, 4, 100]),
@@ -958,7 +979,7 @@ def power_template(name):
     return {"object": obj(name, [
         {"Body": {"mass": 1}}, {"SphereCollider": {"radius": 0.5, "is_trigger": True}},
         {"EffectDestroyer": {}},
-    ] + ([model(look["model"], **({"material": look["material"]} if "material" in look else {}))] if look["model"] else []), [
+    ] + ([{"StrikeFlash": {}}] if name == "Thunder" else []) + ([model(look["model"], **({"material": look["material"]} if "material" in look else {}))] if look["model"] else []), [
         obj("Flight", [{"ParticleEffect": {"rate": 16, "lifetime": 0.4, "speed": 0.6, "size": 0.12,
                                            "start_color": look["spark"]}}]),
         obj("Impact", [{"ParticleEffect": {"play_on_awake": False, "looping": False, "duration": 0.25, "rate": 120,

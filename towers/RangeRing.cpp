@@ -4,6 +4,7 @@
 
 #include "battle/GameManager.h"
 #include "platform/fields.h"
+#include "platform/ui.h"
 #include "towers/Electric.h"
 #include "towers/KuleHit.h"
 #include "towers/MultipleTower.h"
@@ -20,12 +21,26 @@ float RangeRing::range_of(const Object& tower) {
 void RangeRing::on_first_frame() {
     if (!line) line = get<LineStrip>();
     if (Object* manager = scene().find("GameManager")) gameManager = manager->get<GameManager>();
+    if (!panel) panel = scene().find("Canvas/TowerProperties");
+}
+
+// The panel slides out of sight to the left when closed; a scene without one shows the ring with
+// the selection.
+bool RangeRing::panel_in_view() const {
+    const Object* shown = panel.get();
+    if (!shown) return true;
+    const ScreenRect* rect = shown->get<ScreenRect>();
+    if (!shown->active() || !rect) return false;
+    vec2 low, high;
+    rect->screen_bounds(low, high);
+    const vec2 screen = scene().screen().size();
+    return high.x > 0 && low.x < screen.x && high.y > 0 && low.y < screen.y;
 }
 
 void RangeRing::on_frame() {
     if (!line || !gameManager) return;
     Object* tower = nullptr;
-    if (!gameManager->tempTowerName.empty()) {
+    if (!gameManager->tempTowerName.empty() && panel_in_view()) {
         char path[96];
         const std::string& name = gameManager->tempTowerName;
         constexpr std::string_view kParent = "AllTowers/";
@@ -55,6 +70,7 @@ void RangeRing::describe(Fields<RangeRing>& f) {
     f.field("height", &RangeRing::height);
     f.field("line", &RangeRing::line);
     f.field("gameManager", &RangeRing::gameManager);
+    f.field("panel", &RangeRing::panel);
 }
 
 SG_COMPONENT(RangeRing)

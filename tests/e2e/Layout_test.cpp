@@ -1,7 +1,8 @@
 // Every screen of the game at every landscape phone shape from 4:3 to 21:9, walked as a player
 // walks them: what can be tapped is whole under the finger, large enough for it, clear of the other
-// controls and of the build spots; every text fits its control. One walk per scene: at each screen
-// the window takes every shape in turn and the layout is checked there.
+// controls and of the build spots; every text fits its control; a pop-up that tells the player
+// something covers nothing else that is drawn. One walk per scene: at each screen the window takes
+// every shape in turn and the layout is checked there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +69,24 @@ Button* button_of(Object* object) {
     return nullptr;
 }
 
+// Drawn on the screen: a picture or a text that can be seen.
+bool draws(const Object& object) {
+    for (const auto& component : object.components()) {
+        if (auto* label = dynamic_cast<const Label*>(component.get())) {
+            if (!label->text.empty() && label->color.w > 0.01f) return true;
+        } else if (auto* graphic = dynamic_cast<const Graphic*>(component.get()); graphic && graphic->color.w > 0.01f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool within(const Object& object, const Object& ancestor) {
+    for (const Object* at = &object; at; at = at->parent())
+        if (at == &ancestor) return true;
+    return false;
+}
+
 bool catches_pointer(const Object& object) {
     for (const auto& component : object.components())
         if (auto* graphic = dynamic_cast<const Graphic*>(component.get()); graphic && graphic->raycast_target)
@@ -103,6 +122,7 @@ public:
             if (object->get<Button>() && object->get<ScreenRect>()) check_button(*object);
             if (const Label* label = object->get<Label>(); label && !label->text.empty() && object->get<ScreenRect>())
                 check_text(*object, *label);
+            if (is_pop_up(*object)) check_pop_up(world, *object);
             if (object->get<ScreenRect>() || !framed_by_battle_camera) continue;
             if (auto area = tap_area_on_screen(*object, world.current_camera()))
                 check_tap_area(*object, Box{vec2((*area)[0], (*area)[1]), vec2((*area)[0] + (*area)[2], (*area)[1] + (*area)[3])});
@@ -129,6 +149,31 @@ private:
                 return at;
             }
         return nullptr;
+    }
+
+    // A pop-up tells and takes no taps: a panel whose picture lets taps through, holding a text.
+    static bool is_pop_up(const Object& object) {
+        const Image* image = object.get<Image>();
+        if (!image || image->raycast_target || image->color.w <= 0.01f || !object.get<ScreenRect>()) return false;
+        for (const Object* child : object.children())
+            if (child->active() && child->get<Label>() && !child->get<Label>()->text.empty()) return true;
+        return false;
+    }
+
+    // Nothing else that is drawn lies under a pop-up, where the pop-up would hide it or be read
+    // through it: no control, no panel, no text. A modal backdrop over the whole screen may dim it.
+    void check_pop_up(World& world, const Object& pop_up) {
+        const Box box = box_of(*pop_up.get<ScreenRect>());
+        if (!box.meets(window_)) return;
+        if (!box.inside(window_)) fault(pop_up.path() + " reaches past the edge of the screen");
+        for (Object* other : world.scene_objects()) {
+            if (!other->active() || !other->get<ScreenRect>() || within(*other, pop_up) || within(pop_up, *other)) continue;
+            if (is_backdrop(other) || !draws(*other)) continue;
+            const Box theirs = box_of(*other->get<ScreenRect>());
+            // a hair of contact is not covering
+            const Box inner{box.low + vec2(0.5f), box.high - vec2(0.5f)};
+            if (theirs.meets(window_) && inner.meets(theirs)) fault(pop_up.path() + " covers " + other->path());
+        }
     }
 
     void check_button(Object& object) {
@@ -302,13 +347,26 @@ struct Walk {
         return Box{vec2((*area)[0], (*area)[1]), vec2((*area)[0] + (*area)[2], (*area)[1] + (*area)[3])};
     }
 
+    std::vector<const Object*> shown_pop_ups() {
+        std::vector<const Object*> shown;
+        if (Object* tutorial = world().find("Canvas/Tutorial"))
+            for (const Object* child : tutorial->children())
+                if (child->active() && child->get<ScreenRect>() && child->name().rfind("PopUp", 0) == 0) shown.push_back(child);
+        return shown;
+    }
+
     // The layout of this screen at every shape; during the tutorial, also that its arrow points at
     // `arrow_on`, what the step's pop-up names.
     void check(const std::string& screen, const std::string& arrow_on = "") {
         std::vector<std::pair<std::string, std::string>> found;  // fault, the shapes it shows at
         for (vec2 shape : kShapes) {
             world().set_screen_size(shape);
-            if (!arrow_on.empty()) engine->frame();  // the arrow follows the screen's shape on the next frame
+            // the tutorial's arrow follows the screen's shape on the next frame, and its pop-up
+            // the arrow on the frame after
+            if (!arrow_on.empty() || !shown_pop_ups().empty()) {
+                engine->frame();
+                engine->frame();
+            }
             std::vector<std::string> faults = layout.faults(world());
             if (!arrow_on.empty()) {
                 const std::optional<vec2> tip = arrow_tip();
@@ -316,6 +374,10 @@ struct Walk {
                 if (!tip) faults.push_back("the arrow is not shown");
                 else if (!target) faults.push_back(arrow_on + " is not there for the arrow to point at");
                 else if (!target->holds(*tip)) faults.push_back("the arrow points beside " + arrow_on);
+                if (target)
+                    for (const Object* pop_up : shown_pop_ups())
+                        if (box_of(*pop_up->get<ScreenRect>()).meets(*target))
+                            faults.push_back(pop_up->path() + " hides " + arrow_on + ", which it names");
             }
             for (const std::string& line : faults) {
                 auto same = std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == line; });

@@ -40,5 +40,26 @@ TEST_F(Presentation, TheSelectedTowerHasARingAsFarAsItFires) {
     }
 }
 
+// Closing the panel puts the tower aside for the eye only: the ring goes with the panel and comes
+// back with it, while Upgrade still acts on the tower tapped last and its caption still says what
+// a press there does.
+TEST_F(Presentation, TheRingGoesWithTheTowerPanelWhileUpgradeKeepsActingOnTheTowerTappedLast) {
+    ASSERT_EQ(run("--scene 1 --seconds 3",
+                  "0.3 press Place/yol (184)\n0.6 press Canvas/ShopPanel/Normal\n0.9 press AllTowers/yol (184)\n"
+                  "1.2 press Canvas/TowerProperties/Close\n1.5 dump closed.json\n1.6 press Canvas/ShopPanel/Upgrade\n"
+                  "1.9 dump upgraded.json\n2.2 press AllTowers/yol (184)\n2.5 dump again.json\n"),
+              0)
+        << errors;
+    Dump closed = dump("closed.json");
+    EXPECT_EQ(closed.field("RangeRing", "LineStrip", "enabled"), false) << "the panel is closed";
+    EXPECT_EQ(closed.field("GameManager", "GameManager", "tempTowerName"), "yol (184)") << "the selection stays";
+    EXPECT_EQ(closed.field("Canvas/ShopPanel/Upgrade/Text", "Label", "text"), "Upgrade 1000");
+    Dump upgraded = dump("upgraded.json");
+    EXPECT_EQ(upgraded.field("AllTowers/yol (184)", "HitPoint", "currentLevel"), 1) << "level 2, counted from 0";
+    EXPECT_EQ(upgraded.field("Canvas/ShopPanel/Upgrade/Text", "Label", "text"), "Upgrade 2000");
+    EXPECT_EQ(upgraded.field("RangeRing", "LineStrip", "enabled"), false);
+    EXPECT_EQ(dump("again.json").field("RangeRing", "LineStrip", "enabled"), true) << "the panel is back";
+}
+
 }  // namespace
 }  // namespace sg::e2e
