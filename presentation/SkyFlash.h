@@ -17,8 +17,8 @@ public:
     Ref<Light> sun;                // "Directional Light" when unset
     vec4 color{0.92f, 0.95f, 1, 1};  // what the sky turns towards
     float strength = 0.75f;  // of the sky's turn at the flash's height, 0 to 1
-    float ambient = 0.7f;    // added to the light from the sky and the ground
-    float flare = 1.4f;      // added to the sun's intensity
+    float ambient = 0.5f;    // added to the light from the sky and the ground
+    float flare = 1.0f;      // added to the sun's intensity
     float seconds = 0.32f;
     float rest = 0.7f;       // the least time from one flash to the next
 
