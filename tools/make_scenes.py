@@ -1091,6 +1091,9 @@ def menu_scene():
         ]),
     ], active=False)
     main = obj("Main Screen", [rect((0, 0), (0, 0), stretch=((0, 0), (1, 1)))], [
+        # the turning view passes under the title, the home tower and the bright horizon as well:
+        # a dark veil behind the two lines keeps them readable at every angle and every shape
+        obj("TitleBack", [rect((0, 152), (560, 116)), {"Image": {"color": [0.04, 0.06, 0.1, 0.45], "raycast_target": False}}]),
         label("Title", "Spireguard", (0, 168), (600, 80), font=60, color=(1, 0.92, 0.7, 1)),
         label("Subtitle", "Hold the spire", (0, 118), (400, 30), font=20, color=(0.85, 0.85, 0.95, 1)),
         button("Play", "Play", "MenuLoad.PlayGame", m, (0, 56), (240, 60), color=(0.2, 0.6, 0.25, 1), font=28),
