@@ -1,14 +1,15 @@
 #pragma once
 // A small scripted player on the real battle: it builds and upgrades between waves from a fixed
 // plan and plays the first pass of 23 waves. Shared by the balance test and the test that keeps
-// every frame of that game the same while the frame code gets faster.
-#include <gtest/gtest.h>
-
+// every frame of that game the same while the frame code gets faster, and by the benchmark of a
+// whole headless battle.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,7 +82,7 @@ private:
     }
     void tap(const std::string& path) {
         Object* object = world_.find(path);
-        ASSERT_NE(object, nullptr) << path;
+        if (!object) throw std::runtime_error("the autoplay player finds nothing shown at " + path);
         world_.tap(*object);
         step();
         step();
@@ -114,11 +115,14 @@ private:
     std::function<void()> after_frame_;
 };
 
-// A returning player's battle, its store in memory, the random source seeded with 7.
-inline AutoplayOutcome play_first_pass(bool build, const std::function<void(Engine&)>& after_frame = {}) {
+// A returning player's battle, the random source seeded with 7; its store in memory, or in an
+// SQLite file at `save` when one is given.
+inline AutoplayOutcome play_first_pass(bool build, const std::function<void(Engine&)>& after_frame = {},
+                                       const std::filesystem::path& save = {}) {
     std::ostringstream messages;
     EngineOptions options;
-    options.memory_store = true;
+    options.memory_store = save.empty();
+    options.store_path = save;
     options.messages = &messages;
     options.seed = 7;
     Engine engine(options, register_game_components);
