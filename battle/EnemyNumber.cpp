@@ -96,6 +96,18 @@ std::string_view EnemyNumber::enemy_name(int index, char (&buffer)[24]) {
     return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
 }
 
+Object* EnemyNumber::find_enemy(int index) const {
+    char name[24];
+    if (index < 0 || index >= kRegistrySize) return scene().find(enemy_name(index, name));
+    Found& found = found_[static_cast<std::size_t>(index)];
+    const std::uint64_t now = scene().find_epoch();
+    if (found.epoch != now) {
+        found.enemy = scene().find(enemy_name(index, name));
+        found.epoch = now;
+    }
+    return found.enemy;
+}
+
 void EnemyNumber::on_first_frame() {
     // the counters belong to this scene: a reloaded battle plays the table unscaled again
     x.assign(kCounters, -1);

@@ -2,6 +2,7 @@
 // The wave spawner on "GameManager/EnemyScript": picks the wave's row of the wave table, scales it
 // by how often wave kinds were spawned in this scene, and spawns the enemies as "Enemy(i)" under
 // "AllEnemies". Its names and public fields are the enemy registry the rest of the game reads.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
 
     // "Enemy(" + i + ")", written into a caller's buffer so the per-frame scans allocate nothing.
     static std::string_view enemy_name(int index, char (&buffer)[24]);
+    // What a global find of "Enemy(i)" gives now: the shown enemy of that name created first, or
+    // null when it is gone or hidden. Every tower scans the registry every frame; the finds are
+    // made again only once the scene's objects, names or shown flags have changed.
+    Object* find_enemy(int index) const;
     // The wave table's unscaled count and health for a wave number; false when it spawns nothing.
     static bool table_row(int wave_number, int& enemies, int& health);
     // The wave number after `wave_number`. Only the kind (the number mod 23) decides a wave, so at
@@ -54,6 +59,12 @@ private:
     void scale(int& enemies, int& health, int& gold, float& walking_speed) const;
     // Enemy i of a wave: spawned, named, placed and given the wave's health, gold and speed.
     Object* spawn_enemy(int index);
+
+    struct Found {
+        Object* enemy = nullptr;
+        std::uint64_t epoch = 0;  // the scene's find epoch when `enemy` was found; 0: never
+    };
+    mutable std::vector<Found> found_ = std::vector<Found>(kRegistrySize);
 };
 
 }  // namespace sg

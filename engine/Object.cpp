@@ -96,6 +96,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
     quat world_rotation = rotation();
     vec3 world_scale = lossy_scale();
     World& world = world_of(*this);
+    world.finds_changed();
     if (parent_) std::erase(parent_->children_, this);
     else if (in_scene_) world.root_removed(*this);
     parent_ = parent;

@@ -80,6 +80,7 @@ Object* World::new_object(std::string name, Object* parent, bool in_scene) {
         roots_.push_back(object);
     }
     if (in_scene) {
+        ++find_epoch_;
         insert_into_index(names_, object->name_, object);
         insert_into_index(tags_, object->tag_, object);
         ++live_objects_;
@@ -125,6 +126,7 @@ void World::awaken_tree(Object& root) {
 
 void World::object_renamed(Object& object, const std::string& old_name) {
     if (!object.in_scene_) return;
+    ++find_epoch_;
     erase_from_index(names_, old_name, &object);
     insert_into_index(names_, object.name_, &object);
 }
@@ -136,7 +138,9 @@ void World::object_retagged(Object& object, const std::string& old_tag) {
 }
 
 void World::object_shown_changed(Object& object) {
-    if (!object.in_scene_ || building_ > 0) return;
+    if (!object.in_scene_) return;
+    ++find_epoch_;
+    if (building_ > 0) return;
     if (object.active_in_hierarchy_) awaken_tree(object);
     else scheduler_.drop_stopped_owners();  // a hidden object's routines stop
 }
@@ -273,6 +277,7 @@ void World::release(Object& object) {
         physics_->remove(*component);
     }
     if (object.in_scene_) {
+        ++find_epoch_;
         erase_from_index(names_, object.name_, &object);
         erase_from_index(tags_, object.tag_, &object);
         --live_objects_;
@@ -306,6 +311,7 @@ void World::flush_destroyed() {
 }
 
 void World::clear() {
+    ++find_epoch_;
     scheduler_.clear();
     physics_->clear();
     for (Object* root : std::vector<Object*>(roots_)) release(*root);

@@ -64,6 +64,7 @@ public:
     void find_all_with_tag(std::string_view tag, std::vector<Object*>& out) const override;
     Camera* current_camera() const override;
     Camera* first_camera() const override;
+    std::uint64_t find_epoch() const override { return find_epoch_; }
     Object* spawn(const Object& original, vec3 position, quat rotation, Object* parent = nullptr) override;
     Object* spawn(const Object& original, Object* parent = nullptr) override;
     Object* create(std::string name, Object* parent = nullptr) override;
@@ -148,6 +149,8 @@ public:
     void object_shown_changed(Object& object);
     const std::vector<Object*>& roots() const { return roots_; }
     void root_added(Object& object);
+    // A change a find by path may see (a new parent).
+    void finds_changed() { ++find_epoch_; }
     void root_removed(Object& object);
     const Registry& registry() const { return *services_.registry; }
     AssetResources& asset_resources() { return *services_.resources; }
@@ -185,6 +188,7 @@ private:
     std::size_t live_objects_ = 0;
     std::vector<Object*> roots_;
     NameIndex names_;
+    std::uint64_t find_epoch_ = 1;
     NameIndex tags_;
     std::vector<Component*> components_;   // creation order; per-frame calls go through it
     std::vector<Component*> not_started_;  // awoken, waiting for their first frame

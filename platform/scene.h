@@ -285,6 +285,10 @@ public:
     virtual Camera* current_camera() const = 0;
     // The first shown camera in creation order, or null.
     virtual Camera* first_camera() const = 0;
+    // Counts the changes that can alter what a find gives: an object created, renamed, moved under
+    // another parent or gone, or shown or hidden. While it stays the same, the same find gives the same object, so a
+    // find made every frame may be kept until it moves.
+    virtual std::uint64_t find_epoch() const = 0;
 
     // ---- Spawning and destroying.
     // A copy of `original` (a scene object or a template resource) with its children and components,

@@ -30,8 +30,7 @@ void KuleHit::on_first_frame() { towers::take_partners(*this); }
 void KuleHit::on_frame() { towers::scan_registry(*this, 0); }
 
 void KuleHit::Process(int x) {
-    char name[24];
-    EndMarker = scene().find(EnemyNumber::enemy_name(x, name));
+    EndMarker = towers::registry_enemy(*this, x);
     start_routine(Hit(x));
 }
 
@@ -46,8 +45,7 @@ Routine KuleHit::Hit(int x) {
     if (e < INT_MAX) ++e;
     co_await wait_seconds(kFlightSeconds);
 
-    char name[24];
-    if (Object* target = scene().find(EnemyNumber::enemy_name(x, name))) towers::strike(*this, *target);
+    if (Object* target = towers::registry_enemy(*this, x)) towers::strike(*this, *target);
     // a target that has gone costs the tower the whole pause all the same
     co_await wait_seconds(maxAs - As);
     timeStart = true;
@@ -74,8 +72,7 @@ int KuleHit::Critical() { return towers::critical_multiplier(scene().random(), c
 Routine KuleHit::Animasyon() { return towers::switch_animation_off_later(*this); }
 
 Object* KuleHit::enemy_being_hit() const {
-    char name[24];
-    return scene().find(EnemyNumber::enemy_name(enemInRange, name));
+    return towers::registry_enemy(*this, enemInRange);
 }
 
 void KuleHit::describe(Fields<KuleHit>& f) {

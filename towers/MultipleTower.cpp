@@ -33,8 +33,7 @@ void MultipleTower::on_first_frame() { towers::take_partners(*this); }
 void MultipleTower::on_frame() { towers::scan_registry(*this, kQuarterTurn); }
 
 void MultipleTower::Process(int x) {
-    char name[24];
-    EndMarker = scene().find(EnemyNumber::enemy_name(x, name));
+    EndMarker = towers::registry_enemy(*this, x);
     start_routine(Hit(x));
 }
 
@@ -46,8 +45,7 @@ Routine MultipleTower::Hit(int x) {
     co_await wait_seconds(kFlightSeconds);
 
     // one hit per shot: the second projectile is only for show
-    char name[24];
-    if (Object* target = scene().find(EnemyNumber::enemy_name(x, name))) towers::strike(*this, *target);
+    if (Object* target = towers::registry_enemy(*this, x)) towers::strike(*this, *target);
     co_await wait_seconds(maxAs - As);
     timeStart = true;
 }
@@ -81,8 +79,7 @@ int MultipleTower::Critical() { return towers::critical_multiplier(scene().rando
 Routine MultipleTower::Animasyon() { return towers::switch_animation_off_later(*this); }
 
 Object* MultipleTower::enemy_being_hit() const {
-    char name[24];
-    return scene().find(EnemyNumber::enemy_name(enemInRange, name));
+    return towers::registry_enemy(*this, enemInRange);
 }
 
 void MultipleTower::describe(Fields<MultipleTower>& f) {

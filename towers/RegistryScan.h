@@ -24,9 +24,18 @@ void take_partners(Tower& tower) {
     tower.start_routine(tower.Animasyon());
 }
 
+// The enemy at registry place `index` as a find by its name gives it; without a spawner, the find.
+template <class Tower>
+Object* registry_enemy(const Tower& tower, int index) {
+    if (tower.enemNumArr) return tower.enemNumArr->find_enemy(index);
+    char name[24];
+    return tower.scene().find(EnemyNumber::enemy_name(index, name));
+}
+
 // Every enemy is scanned, none skipped after the first: the target is the lowest index in range at
-// the moment the tower is ready, not the nearest. The top turns toward the target, even once the
-// target itself has left the range.
+// the moment the tower is ready, not the nearest. The top turns toward the target whenever any
+// enemy is in range, even once the target itself has left the range. The shot comes before the
+// turn, so a projectile takes the aim of the frame before.
 template <class Tower>
 void scan_registry(Tower& tower, float top_yaw_offset) {
     if (tower.towerManager) {
@@ -35,26 +44,30 @@ void scan_registry(Tower& tower, float top_yaw_offset) {
         tower.CallItemPassive(tower.towerManager->Item2, 3);
     }
     if (!tower.enemNumArr) return;
-    Scene& scene = tower.scene();
+    const EnemyNumber& registry = *tower.enemNumArr.get();
     const vec3 here = tower.object().position();
-    const int count = std::min(tower.enemNumArr->enemNum, EnemyNumber::kRegistrySize);
-    char name[24];
+    const int count = std::min(registry.enemNum, EnemyNumber::kRegistrySize);
+    const int recorded = static_cast<int>(std::min(tower.distance.size(), static_cast<std::size_t>(count)));
+    bool any_in_range = false;
     for (int i = 0; i < count; ++i) {
-        Object* enemy = scene.find(EnemyNumber::enemy_name(i, name));
+        Object* enemy = registry.find_enemy(i);
         if (!enemy) continue;
         const float d = glm::distance(enemy->position(), here);
-        if (static_cast<std::size_t>(i) < tower.distance.size()) tower.distance[static_cast<std::size_t>(i)] = d;
+        if (i < recorded) tower.distance[static_cast<std::size_t>(i)] = d;
         if (d > tower.Range) continue;
+        any_in_range = true;
         if (tower.timeStart) {
             tower.enemInRange = i;
             tower.timeStart = false;
             tower.Process(i);
         }
-        if (Object* target = scene.find(EnemyNumber::enemy_name(tower.enemInRange, name))) {
-            tower.dir = target->position() - here;
-            tower.rotation = euler_angles(look_rotation(tower.dir));
-            if (tower.PlatformUst) tower.PlatformUst->set_rotation(euler(0, tower.rotation.y + top_yaw_offset, 0));
-        }
+    }
+    // the aim is the same for every enemy in range: the target's place does not change in the scan
+    if (!any_in_range) return;
+    if (Object* target = registry.find_enemy(tower.enemInRange)) {
+        tower.dir = target->position() - here;
+        tower.rotation = euler_angles(look_rotation(tower.dir));
+        if (tower.PlatformUst) tower.PlatformUst->set_rotation(euler(0, tower.rotation.y + top_yaw_offset, 0));
     }
 }
 

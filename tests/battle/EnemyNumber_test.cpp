@@ -2,6 +2,7 @@
 // names and placement of the spawned enemies, and the tutorial wave.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -284,6 +285,37 @@ TEST(EnemyRegistry, ALaterSmallerWaveTakesTheFirstSlotsAndTheSpawnerFindsTheCont
     EXPECT_EQ(spawner.enemNum, 3);
     expect_wave_enemies(w, 3, 35, 50, 1.0f, 2);
     EXPECT_EQ(spawner.target.size(), static_cast<std::size_t>(EnemyNumber::kRegistrySize));
+}
+
+// The towers read the registry through the spawner every frame instead of finding each name; what
+// they get must be what the find would give after every kind of change, including the finds that
+// give nothing (an enemy gone or hidden) and one that gives another object of the same name.
+TEST(EnemyRegistry, TheSpawnersFindOfAnEnemyIsAlwaysTheFindOfItsName) {
+    SpawnerWorld w(2);  // three enemies
+    EnemyNumber& spawner = w.spawner();
+    spawner.CreateEnemy();
+    auto expect_same_as_find = [&](const char* after) {
+        for (int i = 0; i < 5; ++i) {
+            char name[24];
+            EXPECT_EQ(spawner.find_enemy(i), w.tw.world->find(EnemyNumber::enemy_name(i, name))) << after << ", enemy " << i;
+        }
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the spawn", [] {}},
+        {"enemy 1 hidden", [&] { w.enemy(1)->set_active(false); }},
+        {"enemy 1 shown again", [&] { w.enemy(1)->set_active(true); }},
+        {"enemy 0 asked to go (still there this frame)", [&] { w.tw.world->destroy(*w.enemy(0)); }},
+        {"the end of that frame", [&] { w.tw.step(); }},
+        {"an object named as enemy 0 made", [&] { w.tw.world->create("Enemy(0)"); }},
+        {"enemy 2 renamed", [&] { w.enemy(2)->set_name("Enemy(4)"); }},
+        {"the enemies' parent hidden", [&] { w.tw.object("AllEnemies").set_active(false); }},
+        {"the enemies' parent shown", [&] { w.tw.object("AllEnemies").set_active(true); }},
+        {"enemy 1 moved under a hidden parent", [&] { w.enemy(1)->set_parent(&w.tw.object("Prefabs")); }},
+    };
+    for (const auto& [after, change] : changes) {
+        change();
+        expect_same_as_find(after);
+    }
 }
 
 }  // namespace
