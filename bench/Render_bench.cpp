@@ -26,10 +26,17 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-void draw_offscreen() {
-    // the benchmark measures the renderer, not a display's vsync
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+// SDL's video starts once for the whole process and stays up until it exits: started and stopped
+// again and again, X11 sometimes refuses the next start ("x11 not available"). The benchmark
+// measures the renderer, not a display's vsync, so it draws offscreen unless told otherwise.
+void start_video_once() {
+    static const bool started = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        static desktop::SdlVideo video;
+        return true;
+    }();
+    (void)started;
 }
 
 // The battle scene with 100 enemies on the road, 40 towers on the grass and the three special
@@ -93,8 +100,7 @@ struct FullBattle {
 };
 
 void BM_RenderFullBattle(benchmark::State& state) {
-    draw_offscreen();
-    desktop::SdlVideo video;
+    start_video_once();
     desktop::Window window("bench", kWidth, kHeight, false);
     std::ostringstream warnings;
     render::GlRenderer renderer(warnings);
@@ -127,11 +133,10 @@ void BM_RenderFullBattle(benchmark::State& state) {
 BENCHMARK(BM_RenderFullBattle)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // From no window to the first menu frame drawn: the window and GL context, the scene checks, the
-// shaders, the font and the first frame.
+// shaders, the font and the first frame (SDL's video itself is up already).
 void BM_StartToFirstMenuFrame(benchmark::State& state) {
-    draw_offscreen();
+    start_video_once();
     for (auto _ : state) {
-        desktop::SdlVideo video;
         desktop::Window window("bench", kWidth, kHeight, false);
         std::ostringstream messages;
         EngineOptions options;

@@ -94,7 +94,8 @@ public:
         IdleWatch idle;
         for (;;) {
             if (!take_events(size)) break;
-            if (idle.resting(world_, last_input_, script.actions.empty() || cursor.finished())) {
+            // a run of so many frames draws every one of them, so it never rests
+            if (!options_.frames && idle.resting(world_, last_input_, script.actions.empty() || cursor.finished())) {
                 // nothing moves and nobody touches anything: wake four times a second (or at once on
                 // input) and redraw seldom, so a paused battle or a still menu costs next to nothing
                 if (SDL_WaitEventTimeout(nullptr, IdleWatch::kRestingWaitMs) == 1) continue;
@@ -134,11 +135,12 @@ public:
             ++frames_done;
             if (recorder_) recorder_->after_frame();
             if (world_.quit_requested() || application_.quit_asked()) break;
-            if (options_.frames && frames_done >= *options_.frames) break;
-            if (options_.seconds && engine_.run_time() >= *options_.seconds) break;
             const vec2 screen(static_cast<float>(size.pixel_width), static_cast<float>(size.pixel_height));
             renderer_.render(world_, screen, mapper_.hover());
             window_.swap();
+            // the last frame of a run of fixed length is drawn too: N frames run, N frames shown
+            if (options_.frames && frames_done >= *options_.frames) break;
+            if (options_.seconds && engine_.run_time() >= *options_.seconds) break;
             pacer.end_frame();
         }
         if (!script_quit) warn_unplayed(cursor, engine_.run_time(), errors_);
