@@ -26,6 +26,7 @@ Window::Window(const char* title, int width, int height, bool vsync) {
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     const bool offscreen = std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "offscreen";
+    offscreen_ = offscreen;
     const std::string where = offscreen ? "the offscreen video driver" : "the display";
     if (!window_) throw WindowError(where + " gives no window: " + SDL_GetError());
     context_ = SDL_GL_CreateContext(window_);
@@ -49,6 +50,14 @@ Window::Window(const char* title, int width, int height, bool vsync) {
     const int interval = refresh > 75 ? (refresh + 30) / 60 : 1;
     vsync_ = vsync && SDL_GL_SetSwapInterval(interval) == 0;
     if (!vsync) SDL_GL_SetSwapInterval(0);
+}
+
+void Window::swap() {
+    // Nothing throttles a swap on the offscreen driver, and Mesa's software renderer then keeps
+    // taking in frames it has not drawn yet: tens of megabytes of queued work. Waiting for each
+    // frame to be drawn keeps the memory of a long game flat.
+    if (offscreen_) glFinish();
+    SDL_GL_SwapWindow(window_);
 }
 
 Window::~Window() {

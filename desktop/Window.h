@@ -37,7 +37,7 @@ public:
     // Hidden or minimised: nothing to draw, and the game should not advance.
     bool out_of_sight() const;
     void toggle_fullscreen();
-    void swap() { SDL_GL_SwapWindow(window_); }
+    void swap();
     // Whether the swaps wait for the display (the driver accepted a swap interval).
     bool vsync() const { return vsync_; }
     // Frames the display shows per second, 0 when it does not say.
@@ -47,6 +47,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool vsync_ = false;
+    bool offscreen_ = false;  // SDL's offscreen driver: a swap presents nothing and waits for nothing
 };
 
 }  // namespace sg::desktop
