@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <new>
 
 #include "engine/World.h"
 #include "platform/ui.h"
@@ -47,11 +48,32 @@ World& world_of(const Object& object) { return static_cast<World&>(object.scene(
 
 Object::~Object() = default;
 
-void Object::set_name(std::string name) {
+void Object::set_name(std::string_view name) {
     if (name == name_) return;
-    std::string old = std::move(name_);
+    World& world = world_of(*this);
+    world.name_leaving(*this);
+    name_.assign(name);  // into the room the old name had
+    world.name_taken(*this);
+}
+
+void Object::make_fresh() {
+    std::string name = std::move(name_);
+    std::string tag = std::move(tag_);
+    std::vector<Object*> children = std::move(children_);
+    std::vector<std::unique_ptr<Component>> components = std::move(components_);
+    const std::uint32_t placement_version = placement_version_;
+    // every member as a new object has it, whatever members there are
+    this->~Object();
+    new (this) Object();
+    name.clear();
+    tag.clear();
+    children.clear();
+    components.clear();
     name_ = std::move(name);
-    world_of(*this).object_renamed(*this, old);
+    tag_ = std::move(tag);
+    children_ = std::move(children);
+    components_ = std::move(components);
+    placement_version_ = placement_version + 1;  // what was worked out from its last life never holds
 }
 
 void Object::set_tag(std::string tag) {
@@ -102,6 +124,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     else if (in_scene_) world.root_added(*this);
+    placement_changed();
     if (keep_world) {
         set_position(world_position);
         set_rotation(world_rotation);
@@ -133,12 +156,50 @@ Object* Object::find_child(std::string_view relative_path) const {
 
 void Object::set_local_position(vec3 position) {
     local_position_ = position;
+    placement_changed();
     if (rect_) rect_->follow_local_position();
 }
 
+void Object::set_local_rotation(quat rotation) {
+    local_rotation_ = rotation;
+    placement_changed();
+}
+
+void Object::set_local_scale(vec3 scale) {
+    local_scale_ = scale;
+    placement_changed();
+}
+
+void Object::placement_changed() {
+    if (placement_stale_) return;
+    placement_stale_ = true;
+    ++placement_version_;
+    for (Object* child : children_) child->placement_changed();
+}
+
+// Worked out the same way, step for step, as when nothing was kept, so a kept value is the very
+// number a fresh one would be.
+void Object::refresh_placement() const {
+    if (!placement_stale_) return;
+    if (parent_) parent_->refresh_placement();
+    world_position_ = parent_ ? parent_->transform_point(local_position_) : local_position_;
+    quat q = local_rotation_;
+    for (const Object* up = parent_; up; up = up->parent_) q = up->local_rotation_ * q;
+    world_rotation_ = q;
+    vec3 scale = local_scale_;
+    for (const Object* up = parent_; up; up = up->parent_) scale *= up->local_scale_;
+    world_scale_ = scale;
+    placement_stale_ = false;
+}
+
+std::uint32_t Object::placement_version() const {
+    refresh_placement();  // a change from now on is counted
+    return placement_version_;
+}
+
 vec3 Object::position() const {
-    if (!parent_) return local_position_;
-    return parent_->transform_point(local_position_);
+    refresh_placement();
+    return world_position_;
 }
 
 vec3 Object::transform_point(vec3 local_point) const {
@@ -160,19 +221,17 @@ void Object::set_position(vec3 world_position) {
 }
 
 quat Object::rotation() const {
-    quat q = local_rotation_;
-    for (const Object* up = parent_; up; up = up->parent_) q = up->local_rotation_ * q;
-    return q;
+    refresh_placement();
+    return world_rotation_;
 }
 
 void Object::set_rotation(quat world_rotation) {
-    local_rotation_ = parent_ ? glm::inverse(parent_->rotation()) * world_rotation : world_rotation;
+    set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * world_rotation : world_rotation);
 }
 
 vec3 Object::lossy_scale() const {
-    vec3 scale = local_scale_;
-    for (const Object* up = parent_; up; up = up->parent_) scale *= up->local_scale_;
-    return scale;
+    refresh_placement();
+    return world_scale_;
 }
 
 void Object::rotate_around(vec3 point, vec3 axis, float degrees) {
@@ -181,7 +240,7 @@ void Object::rotate_around(vec3 point, vec3 axis, float degrees) {
     set_rotation(turn * rotation());
 }
 
-void Object::rotate_local(vec3 axis, float degrees) { local_rotation_ = local_rotation_ * angle_axis(degrees, axis); }
+void Object::rotate_local(vec3 axis, float degrees) { set_local_rotation(local_rotation_ * angle_axis(degrees, axis)); }
 
 vec3 Object::forward() const { return rotation() * vec3(0, 0, 1); }
 vec3 Object::right() const { return rotation() * vec3(1, 0, 0); }

@@ -15,16 +15,33 @@ namespace sg {
 
 namespace {
 
-void erase_from_index(NameIndex& index, const std::string& key, Object* object) {
+constexpr std::size_t kSpareIndexNodes = 1024;
+
+// A name no object carries any more leaves the index; its entry is kept for the next new name.
+void erase_from_index(NameIndex& index, const std::string& key, Object* object, std::vector<NameIndex::node_type>& spare) {
     auto it = index.find(key);
     if (it == index.end()) return;
     std::erase(it->second, object);
-    if (it->second.empty()) index.erase(it);
+    if (!it->second.empty()) return;
+    if (spare.size() < kSpareIndexNodes) spare.push_back(index.extract(it));
+    else index.erase(it);
 }
 
 // Index lists keep creation order, so "the first one created" wins among several matches.
-void insert_into_index(NameIndex& index, const std::string& key, Object* object) {
-    auto& list = index[key];
+void insert_into_index(NameIndex& index, const std::string& key, Object* object, std::vector<NameIndex::node_type>& spare) {
+    auto found = index.find(key);
+    if (found == index.end()) {
+        if (spare.empty()) {
+            found = index.emplace(key, std::vector<Object*>{}).first;
+        } else {
+            NameIndex::node_type node = std::move(spare.back());
+            spare.pop_back();
+            node.key().assign(key);
+            node.mapped().clear();
+            found = index.insert(std::move(node)).position;
+        }
+    }
+    auto& list = found->second;
     auto at = std::upper_bound(list.begin(), list.end(), object,
                                [](const Object* a, const Object* b) { return a->serial() < b->serial(); });
     list.insert(at, object);
@@ -64,7 +81,12 @@ Object* World::new_object(std::string name, Object* parent, bool in_scene) {
         slots_.emplace_back();
     }
     Slot& slot = slots_[index];
-    slot.object.reset(new Object());
+    if (spare_objects_.empty()) {
+        slot.object.reset(new Object());
+    } else {
+        slot.object = std::move(spare_objects_.back());
+        spare_objects_.pop_back();
+    }
     Object* object = slot.object.get();
     object->scene_ = this;
     object->index_ = index;
@@ -81,8 +103,8 @@ Object* World::new_object(std::string name, Object* parent, bool in_scene) {
     }
     if (in_scene) {
         ++find_epoch_;
-        insert_into_index(names_, object->name_, object);
-        insert_into_index(tags_, object->tag_, object);
+        insert_into_index(names_, object->name_, object, spare_index_nodes_);
+        insert_into_index(tags_, object->tag_, object, spare_index_nodes_);
         ++live_objects_;
     }
     return object;
@@ -124,17 +146,20 @@ void World::awaken_tree(Object& root) {
     for (std::size_t i = 0; i < root.children_.size(); ++i) awaken_tree(*root.children_[i]);
 }
 
-void World::object_renamed(Object& object, const std::string& old_name) {
+void World::name_leaving(Object& object) {
     if (!object.in_scene_) return;
     ++find_epoch_;
-    erase_from_index(names_, old_name, &object);
-    insert_into_index(names_, object.name_, &object);
+    erase_from_index(names_, object.name_, &object, spare_index_nodes_);
+}
+
+void World::name_taken(Object& object) {
+    if (object.in_scene_) insert_into_index(names_, object.name_, &object, spare_index_nodes_);
 }
 
 void World::object_retagged(Object& object, const std::string& old_tag) {
     if (!object.in_scene_) return;
-    erase_from_index(tags_, old_tag, &object);
-    insert_into_index(tags_, object.tag_, &object);
+    erase_from_index(tags_, old_tag, &object, spare_index_nodes_);
+    insert_into_index(tags_, object.tag_, &object, spare_index_nodes_);
 }
 
 void World::object_shown_changed(Object& object) {
@@ -223,7 +248,7 @@ std::vector<Object*> World::scene_objects() const {
 
 Object* World::clone_tree(const Object& original, Object* parent, RefRemap& map) {
     Object* copy = new_object(original.name_, parent, true);
-    map[&original] = copy;
+    map.add(&original, copy);
     copy->tag_ = original.tag_;
     if (copy->tag_ != "") object_retagged(*copy, "");
     copy->active_self_ = original.active_self_;
@@ -233,21 +258,37 @@ Object* World::clone_tree(const Object& original, Object* parent, RefRemap& map)
     copy->local_scale_ = original.local_scale_;
     for (const auto& component : original.components_) {
         const TypeInfo& type = component->type();
-        add_component(*copy, type.clone(*component), type);
+        add_component(*copy, copy_component(type, *component), type);
     }
     for (const Object* child : original.children_) clone_tree(*child, copy, map);
     return copy;
 }
 
+std::unique_ptr<Component> World::copy_component(const TypeInfo& type, const Component& original) {
+    if (type.assign) {
+        auto spares = spare_components_.find(&type);
+        if (spares != spare_components_.end() && !spares->second.empty()) {
+            std::unique_ptr<Component> spare = std::move(spares->second.back());
+            spares->second.pop_back();
+            type.assign(*spare, original);
+            return spare;
+        }
+    }
+    return type.clone(original);
+}
+
 Object* World::spawn(const Object& original, Object* parent) {
-    RefRemap map;
+    RefRemap map = std::move(spare_remap_);  // a spawn inside a spawn starts a list of its own
+    map.clear();
     ++building_;  // creation calls wait until the whole copy exists
     Object* copy = clone_tree(original, parent, map);
+    map.sort();
     // references inside the original's own tree now point into the copy
     for (const auto& [from, to] : map)
         for (const auto& component : to->components_)
             for (const FieldInfo& field : component->type().fields)
                 if (field.remap) field.remap(*component, map);
+    spare_remap_ = std::move(map);
     --building_;
     copy->set_name(original.name_ + "(Clone)");
     if (building_ == 0) awaken_tree(*copy);
@@ -278,8 +319,8 @@ void World::release(Object& object) {
     }
     if (object.in_scene_) {
         ++find_epoch_;
-        erase_from_index(names_, object.name_, &object);
-        erase_from_index(tags_, object.tag_, &object);
+        erase_from_index(names_, object.name_, &object, spare_index_nodes_);
+        erase_from_index(tags_, object.tag_, &object, spare_index_nodes_);
         --live_objects_;
     }
     Slot& slot = slots_[object.index_];
@@ -305,9 +346,26 @@ void World::flush_destroyed() {
     std::erase_if(components_, [](const Component* c) { return c->dead_; });
     std::erase_if(not_started_, [](const Component* c) { return c->dead_; });
     std::erase_if(cameras_, [](const Camera* c) { return c->dead_; });
-    graveyard_.clear();
+    keep_spares();
     queue.clear();
     if (destroy_queue_.empty()) destroy_queue_.swap(queue);  // keep the capacity
+}
+
+void World::keep_spares() {
+    for (std::unique_ptr<Object>& object : graveyard_) {
+        for (std::unique_ptr<Component>& component : object->components_) {
+            const TypeInfo& type = component->type();
+            if (!type.assign) continue;
+            auto& spares = spare_components_[&type];
+            if (spares.size() < kSpareLimit) spares.push_back(std::move(component));
+        }
+        object->components_.clear();  // the others go now, as they always did
+        if (spare_objects_.size() < kSpareLimit) {
+            object->make_fresh();
+            spare_objects_.push_back(std::move(object));
+        }
+    }
+    graveyard_.clear();
 }
 
 void World::clear() {
@@ -332,6 +390,10 @@ void World::clear() {
     destroy_queue_.clear();
     cameras_.clear();
     graveyard_.clear();
+    // the next scene spawns other things
+    spare_objects_.clear();
+    spare_components_.clear();
+    spare_index_nodes_.clear();
     live_objects_ = 0;
     pressed_button_ = pressed_object_ = tapped_ = ObjectRef();
     if (services_.resources) services_.resources->forget_templates();

@@ -144,7 +144,9 @@ public:
     // Creation calls for a freshly built tree (scene load or spawn); its components then wait for
     // their first frame.
     void awaken_tree(Object& root);
-    void object_renamed(Object& object, const std::string& old_name);
+    // Around a rename: the object leaves the name index under its old name and joins it under the new.
+    void name_leaving(Object& object);
+    void name_taken(Object& object);
     void object_retagged(Object& object, const std::string& old_tag);
     void object_shown_changed(Object& object);
     const std::vector<Object*>& roots() const { return roots_; }
@@ -169,6 +171,9 @@ private:
     };
     Object* find_in(std::string_view name_or_path, bool shown_only) const;
     Object* clone_tree(const Object& original, Object* parent, RefRemap& map);
+    std::unique_ptr<Component> copy_component(const TypeInfo& type, const Component& original);
+    // The released objects go; their shells and reusable components wait for the next spawns.
+    void keep_spares();
     void run_first_frame_calls();
     void dispatch_contacts();
     void dispatch_presses();
@@ -211,6 +216,13 @@ private:
     bool quit_requested_ = false;
     int building_ = 0;  // nested builds: a template may load another template
     std::vector<std::unique_ptr<Object>> graveyard_;  // released objects, deleted after the flush
+    // A steady battle spawns as many projectiles as it removes: the spent ones are built anew in
+    // place, so a steady frame takes nothing from the heap.
+    static constexpr std::size_t kSpareLimit = 4096;
+    std::vector<std::unique_ptr<Object>> spare_objects_;
+    std::unordered_map<const TypeInfo*, std::vector<std::unique_ptr<Component>>> spare_components_;
+    std::vector<NameIndex::node_type> spare_index_nodes_;  // names and tags no longer used
+    RefRemap spare_remap_;
     ObjectRef tapped_;
     ObjectRef pressed_object_;
     ObjectRef pressed_button_;

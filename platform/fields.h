@@ -11,6 +11,7 @@
 //
 // Include this header only in .cpp files: it brings in the JSON library.
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -28,7 +29,31 @@
 namespace sg {
 
 using Json = nlohmann::json;
-using RefRemap = std::unordered_map<const Object*, Object*>;
+// Which object of a spawned copy stands for which object of its original. Filled while the copy
+// is built, then sorted once for the lookups of the reference fields; it keeps its room for the
+// next spawn.
+class RefRemap {
+public:
+    using value_type = std::pair<const Object*, Object*>;
+    using const_iterator = std::vector<value_type>::const_iterator;
+    void clear() { pairs_.clear(); }
+    void add(const Object* from, Object* to) { pairs_.emplace_back(from, to); }
+    void sort() {
+        std::sort(pairs_.begin(), pairs_.end(),
+                  [](const value_type& a, const value_type& b) { return std::less<const Object*>{}(a.first, b.first); });
+    }
+    const_iterator find(const Object* from) const {
+        auto at = std::lower_bound(pairs_.begin(), pairs_.end(), from, [](const value_type& pair, const Object* key) {
+            return std::less<const Object*>{}(pair.first, key);
+        });
+        return at != pairs_.end() && at->first == from ? at : pairs_.end();
+    }
+    const_iterator begin() const { return pairs_.begin(); }
+    const_iterator end() const { return pairs_.end(); }
+
+private:
+    std::vector<value_type> pairs_;
+};
 
 // A field value that does not fit its field; the scene loader adds the file, object and field.
 struct FieldError : std::runtime_error {
@@ -67,6 +92,10 @@ struct TypeInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
+    // Makes a spent component of this type a copy of another, in place: set only for types that
+    // declare `kReusable`, whose destruction does nothing a player could notice, so a spawn may
+    // take a spent one instead of a new one.
+    std::function<void(Component&, const Component&)> assign;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 
@@ -297,6 +326,9 @@ TypeInfo make_type_info(const char* name) {
     info.name = name;
     info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     info.clone = [](const Component& c) { return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c))); };
+    if constexpr (requires { T::kReusable; } && std::is_copy_assignable_v<T>) {
+        if (T::kReusable) info.assign = [](Component& to, const Component& from) { static_cast<T&>(to) = static_cast<const T&>(from); };
+    }
     Fields<T> fields(info);
     T::describe(fields);
     return info;

@@ -56,6 +56,8 @@ private:
 // assets/models/towers/normal_top.glb), its own colours multiplied with the material's.
 class Renderer : public Drawable {
 public:
+    static constexpr bool kReusable = true;  // nothing to let go of: a spawn may take a spent one
+
     std::string mesh = "box";
     std::string model;  // "" draws the primitive mesh
     vec4 color{1};      // multiplied with the material's colour

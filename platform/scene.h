@@ -127,7 +127,7 @@ public:
     ~Object();
 
     const std::string& name() const { return name_; }
-    void set_name(std::string name);
+    void set_name(std::string_view name);
     const std::string& tag() const { return tag_; }
     void set_tag(std::string tag);
     // "A/B/C" from the scene root.
@@ -149,13 +149,14 @@ public:
     // A descendant by a relative path ("SnowEffect", "All/item0/Raw"), shown or hidden.
     Object* find_child(std::string_view relative_path) const;
 
-    // Transform. Local values are relative to the parent; world values are computed through it.
+    // Transform. Local values are relative to the parent; world values are computed through it
+    // and kept until this object or a parent moves, so reading them again costs nothing.
     vec3 local_position() const { return local_position_; }
     void set_local_position(vec3 position);
     quat local_rotation() const { return local_rotation_; }
-    void set_local_rotation(quat rotation) { local_rotation_ = rotation; }
+    void set_local_rotation(quat rotation);
     vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(vec3 scale) { local_scale_ = scale; }
+    void set_local_scale(vec3 scale);
     vec3 position() const;
     void set_position(vec3 world_position);
     quat rotation() const;
@@ -173,6 +174,10 @@ public:
     vec3 up() const;
     // Maps a point from this object's local space to world space.
     vec3 transform_point(vec3 local_point) const;
+    // Changes each time the world placement (position, rotation or scale) may have changed, through
+    // this object or a parent; what was worked out from the placement at one value holds while it
+    // stays.
+    std::uint32_t placement_version() const;
 
     // Components. get<T> takes the first component of type T (or derived from it) on this object;
     // get_in_children<T> also searches the children, depth first, shown or hidden.
@@ -196,6 +201,12 @@ private:
     friend class ObjectRef;
     Object() = default;
     bool update_active_in_hierarchy();  // true when `active()` changed
+    // A spent object made as a new one, keeping the room its name and lists had.
+    void make_fresh();
+    // The world placement of this object and all below it must be worked out again. A stale
+    // object's descendants are all stale, so the walk stops at one already stale.
+    void placement_changed();
+    void refresh_placement() const;
 
     Scene* scene_ = nullptr;
     std::uint32_t index_ = 0;
@@ -212,6 +223,12 @@ private:
     vec3 local_position_{0};
     quat local_rotation_{1, 0, 0, 0};
     vec3 local_scale_{1};
+    // The world placement as last worked out; an object is only fresh while its parents are.
+    mutable vec3 world_position_{0};
+    mutable quat world_rotation_{1, 0, 0, 0};
+    mutable vec3 world_scale_{1};
+    mutable bool placement_stale_ = true;
+    std::uint32_t placement_version_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     ScreenRect* rect_ = nullptr;  // kept in step with the local position
 };

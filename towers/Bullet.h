@@ -8,6 +8,8 @@ namespace sg {
 
 class Bullet : public Component {
 public:
+    static constexpr bool kReusable = true;  // a spent projectile's place is taken by the next shot's
+
     ObjectRef startMarker;    // the muzzle, set by the tower right after the spawn
     ObjectRef endMarker;      // the target enemy, set by the tower right after the spawn
     vec3 temp{0};             // the target's position as last seen

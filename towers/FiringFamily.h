@@ -1,7 +1,10 @@
 #pragma once
 // What the three firing components (KuleHit, MultipleTower, Electric) do alike: the hit itself, the
 // critical-hit roll and the tower's first-second animation.
+#include <charconv>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "enemies/EnemyHealth.h"
 #include "platform/random.h"
@@ -9,6 +12,23 @@
 #include "platform/routine.h"
 
 namespace sg::towers {
+
+// Room for this many entries of the shot record from the start: a battle's shots are recorded
+// without the record moving in memory while the towers fire.
+inline constexpr std::size_t kShotRecordRoom = 2048;
+
+// A projectile's name, "bullet" + the tower's name + "-" + the shot number, written into a buffer
+// that keeps its room, so naming a shot takes nothing from the heap.
+inline std::string_view projectile_name(const std::string& tower, long long shot) {
+    static std::string buffer;
+    buffer.assign("bullet");
+    buffer += tower;
+    buffer += '-';
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, shot);
+    buffer.append(digits, written.ptr);
+    return buffer;
+}
 
 // The tower's animation plays only this long after it is built.
 inline constexpr float kAnimationSeconds = 1.0f;

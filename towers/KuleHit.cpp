@@ -23,6 +23,7 @@ void KuleHit::on_create() {
     // one entry per registry place, whatever a scene wrote; the record starts empty
     distance.assign(EnemyNumber::kRegistrySize, 0.0f);
     bullets.clear();
+    bullets.reserve(towers::kShotRecordRoom);
 }
 
 void KuleHit::on_first_frame() { towers::take_partners(*this); }
@@ -62,7 +63,7 @@ Object* KuleHit::spawn_projectile() {
         scene().spawn(*original, muzzle, euler(0, rotation.y + 90, 90), scene().find("AllBullets(Clone)"));
     auto* flight = projectile->get<Bullet>();
     if (flight) flight->endMarker = EndMarker;
-    projectile->set_name("bullet" + object().name() + "-" + std::to_string(e));
+    projectile->set_name(towers::projectile_name(object().name(), e));
     if (flight) flight->startMarker = bulletStart;
     return projectile;
 }

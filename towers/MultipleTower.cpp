@@ -26,6 +26,7 @@ void MultipleTower::on_create() {
     if (distance.size() < static_cast<std::size_t>(EnemyNumber::kRegistrySize))
         distance.resize(EnemyNumber::kRegistrySize, 0.0f);
     bullets.clear();
+    bullets.reserve(towers::kShotRecordRoom);
 }
 
 void MultipleTower::on_first_frame() { towers::take_partners(*this); }
@@ -58,7 +59,7 @@ Object* MultipleTower::spawn_projectile(const ObjectRef& muzzle, long long shot)
     // both projectiles take the yaw a single-target tower gives them; only the top turns further
     Object* projectile = scene().spawn(*original, at, euler(0, rotation.y + 90, 90), scene().find("AllBullets(Clone)"));
     auto* flight = projectile->get<Bullet>();
-    projectile->set_name("bullet" + object().name() + "-" + std::to_string(shot));
+    projectile->set_name(towers::projectile_name(object().name(), shot));
     if (flight) {
         flight->endMarker = EndMarker;
         flight->startMarker = muzzle;

@@ -114,10 +114,14 @@ bool touch_span(const vec3& low, const vec3& high, const vec3& motion, const vec
 
 void PhysicsWorld::add(Component& component) {
     if (!component.object().in_scene()) return;
-    if (auto* body = dynamic_cast<Body*>(&component)) bodies_.push_back(body);
+    if (auto* body = dynamic_cast<Body*>(&component)) {
+        bodies_.push_back(body);
+        ++bodies_changed_;
+    }
     auto* collider = dynamic_cast<Collider*>(&component);
     if (!collider) return;
-    Entry entry{collider, dynamic_cast<const SphereCollider*>(collider), collider->object().serial(), slot_of(*collider)};
+    Entry entry{collider, dynamic_cast<const SphereCollider*>(collider), dynamic_cast<const BoxCollider*>(collider),
+                collider->object().serial(), slot_of(*collider)};
     auto at = std::upper_bound(entries_.begin(), entries_.end(), entry, [](const Entry& x, const Entry& y) {
         return x.serial != y.serial ? x.serial < y.serial : x.slot < y.slot;
     });
@@ -130,6 +134,7 @@ void PhysicsWorld::add(Component& component) {
 
 void PhysicsWorld::remove(Component& component) {
     if (auto* body = dynamic_cast<Body*>(&component)) {
+        ++bodies_changed_;
         std::erase(bodies_, body);
         for (Entry& entry : entries_)
             if (entry.body == body) entry.body = nullptr;
@@ -158,6 +163,7 @@ std::size_t PhysicsWorld::index_of(const Collider& collider) const {
 }
 
 void PhysicsWorld::clear() {
+    ++bodies_changed_;
     entries_.clear();
     bodies_.clear();
     sweep_.clear();
@@ -174,6 +180,7 @@ void PhysicsWorld::step(float delta, std::vector<Contact>& began) {
     if (!(delta > 0)) return;  // a paused game keeps every body and every contact as it was
     integrate(delta);
     refresh_bounds();
+    choose_sweep_axis();
     sort_sweep();
     find_overlaps();
     if (rest_bodies()) {
@@ -205,20 +212,68 @@ void PhysicsWorld::integrate(float delta) {
 
 void PhysicsWorld::refresh_bounds() {
     for (Entry& entry : entries_) {
-        entry.shown = entry.collider->object().active();
+        const Collider& collider = *entry.collider;
+        const Object& object = collider.object();
+        entry.shown = object.active();
         if (!entry.shown) continue;  // a hidden entry keeps its old box as its sort key
-        entry.body = entry.collider->attached_body();
-        entry.collider->world_bounds(entry.low, entry.high);
+        // the body hangs on the object or a parent: it changes only with the hierarchy or the bodies
+        const std::uint64_t finds = object.scene().find_epoch();
+        if (entry.body_found_at != finds || entry.body_found_among != bodies_changed_) {
+            entry.body = collider.attached_body();
+            entry.body_found_at = finds;
+            entry.body_found_among = bodies_changed_;
+        }
+        const vec3 size = entry.sphere ? vec3(entry.sphere->radius) : entry.box ? entry.box->size : vec3(0);
+        const std::uint32_t placement = object.placement_version();
+        if (entry.bounds_known && entry.placement == placement && entry.shape_center == collider.center &&
+            entry.shape_size == size)
+            continue;  // a collider that did not move keeps its box
+        collider.world_bounds(entry.low, entry.high);
+        entry.bounds_known = true;
+        entry.placement = placement;
+        entry.shape_center = collider.center;
+        entry.shape_size = size;
     }
+}
+
+void PhysicsWorld::choose_sweep_axis() {
+    // Sweeping along an axis on which the boxes line up (a road's straight stretch) would test
+    // every pair; the axis of the widest spread of the box centres keeps the open intervals few.
+    double sum[3] = {0, 0, 0}, squares[3] = {0, 0, 0};
+    std::size_t shown = 0;
+    for (const Entry& entry : entries_) {
+        if (!entry.shown) continue;
+        ++shown;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double centre = 0.5 * (static_cast<double>(entry.low[axis]) + static_cast<double>(entry.high[axis]));
+            sum[axis] += centre;
+            squares[axis] += centre * centre;
+        }
+    }
+    if (shown < 2) return;
+    double spread[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const double mean = sum[axis] / static_cast<double>(shown);
+        spread[axis] = squares[axis] / static_cast<double>(shown) - mean * mean;
+    }
+    int widest = sweep_axis_;
+    for (int axis = 0; axis < 3; ++axis)
+        if (spread[axis] > spread[widest]) widest = axis;
+    // a clear lead only, so that two axes spread alike do not swap (and re-sort) every step
+    if (widest == sweep_axis_ || spread[widest] < 1.5 * spread[sweep_axis_]) return;
+    sweep_axis_ = widest;
+    std::sort(sweep_.begin(), sweep_.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return entries_[a].low[sweep_axis_] < entries_[b].low[sweep_axis_]; });
 }
 
 void PhysicsWorld::sort_sweep() {
     // insertion sort: things move little between steps, so the order is nearly right already
+    const int axis = sweep_axis_;
     for (std::size_t i = 1; i < sweep_.size(); ++i) {
         std::uint32_t index = sweep_[i];
-        float key = entries_[index].low.x;
+        float key = entries_[index].low[axis];
         std::size_t j = i;
-        while (j > 0 && entries_[sweep_[j - 1]].low.x > key) {
+        while (j > 0 && entries_[sweep_[j - 1]].low[axis] > key) {
             sweep_[j] = sweep_[j - 1];
             --j;
         }
@@ -229,16 +284,18 @@ void PhysicsWorld::sort_sweep() {
 void PhysicsWorld::find_overlaps() {
     overlaps_.clear();
     active_.clear();
+    const int axis = sweep_axis_;
+    const int cross1 = (axis + 1) % 3, cross2 = (axis + 2) % 3;
     for (std::uint32_t index : sweep_) {
         const Entry& entry = entries_[index];
         if (!entry.shown) continue;
         std::size_t kept = 0;
         for (std::uint32_t open : active_) {
             const Entry& other = entries_[open];
-            if (other.high.x + kTouchSkin < entry.low.x) continue;  // ends before everything still to come
+            if (other.high[axis] + kTouchSkin < entry.low[axis]) continue;  // ends before everything still to come
             active_[kept++] = open;
-            if (!touch_on(1, entry.low, entry.high, other.low, other.high) ||
-                !touch_on(2, entry.low, entry.high, other.low, other.high))
+            if (!touch_on(cross1, entry.low, entry.high, other.low, other.high) ||
+                !touch_on(cross2, entry.low, entry.high, other.low, other.high))
                 continue;
             if (same_tree_line(entry.collider->object(), other.collider->object())) continue;
             overlaps_.emplace_back(std::min(index, open), std::max(index, open));

@@ -39,17 +39,27 @@ private:
     struct Entry {
         Collider* collider;
         const SphereCollider* sphere;  // rays meet spheres as spheres, everything else as boxes
+        const BoxCollider* box;
         std::uint64_t serial;
         std::uint32_t slot;
         Body* body = nullptr;  // this step's attached body
         vec3 low{0};
         vec3 high{0};
         bool shown = false;
+        // what the box was worked out from; while all of it stays, so does the box
+        bool bounds_known = false;
+        std::uint32_t placement = 0;
+        vec3 shape_center{0};
+        vec3 shape_size{0};
+        // the scene's finds and the physics' bodies when the attached body was last looked for
+        std::uint64_t body_found_at = 0;
+        std::uint64_t body_found_among = 0;
     };
     using ColliderPair = std::pair<const Collider*, const Collider*>;  // lower address first
 
     void integrate(float delta);
     void refresh_bounds();
+    void choose_sweep_axis();
     void sort_sweep();
     void find_overlaps();
     bool rest_bodies();
@@ -59,7 +69,10 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<Body*> bodies_;
-    std::vector<std::uint32_t> sweep_;   // entry indices by low x, nearly sorted from step to step
+    // the bodies as a collider's parents may carry them: counts bodies added and removed
+    std::uint64_t bodies_changed_ = 1;
+    std::vector<std::uint32_t> sweep_;   // entry indices by their low end on the sweep axis, nearly sorted from step to step
+    int sweep_axis_ = 0;                 // the axis along which the shown boxes spread most
     std::vector<std::uint32_t> active_;  // the sweep's open intervals
     std::vector<std::pair<std::uint32_t, std::uint32_t>> overlaps_;  // entry index pairs, lower first
     std::vector<Body*> pushed_;          // bodies moved out of supports in this step

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/camera.h"
 #include "platform/physics.h"
@@ -303,6 +304,134 @@ TEST_F(TapReach, APressOnAControlNeverReachesBesideItIntoTheScene) {
     EXPECT_EQ(pressed_at(beside), std::vector<std::string>{"ground"}) << "what it hits under the control, as before";
     tw.object("Canvas/Beside").set_active(false);
     EXPECT_EQ(pressed_at(beside), std::vector<std::string>{"covered"});
+}
+
+// What the placement cache must never do: hand out a world position, rotation or scale that a walk
+// up the parents would not give, to the last bit, after any change to the object or a parent.
+TEST_F(WorldTest, AWorldPlacementReadAgainFollowsEveryChangeToTheObjectOrAParent) {
+    World& w = *tw.world;
+    Object* root = w.create("Root");
+    Object* mid = w.create("Mid", root);
+    Object* leaf = w.create("Leaf", mid);
+    Object* other = w.create("Other");
+    root->set_local_position({1, 2, 3});
+    root->set_local_rotation(euler(10, 20, 30));
+    root->set_local_scale({2, 2, 2});
+    mid->set_local_position({0, 1, 0});
+    mid->set_local_rotation(euler(0, 45, 0));
+    leaf->set_local_position({3, 0, -1});
+    leaf->set_local_scale({1, 0.5f, 1});
+    auto walked_position = [](const Object& o) {
+        vec3 p = o.local_position();
+        for (const Object* up = o.parent(); up; up = up->parent())
+            p = up->local_position() + up->local_rotation() * (up->local_scale() * p);
+        return p;
+    };
+    auto walked_rotation = [](const Object& o) {
+        quat q = o.local_rotation();
+        for (const Object* up = o.parent(); up; up = up->parent()) q = up->local_rotation() * q;
+        return q;
+    };
+    auto walked_scale = [](const Object& o) {
+        vec3 s = o.local_scale();
+        for (const Object* up = o.parent(); up; up = up->parent()) s *= up->local_scale();
+        return s;
+    };
+    struct Change {
+        const char* what;
+        bool leaf_moves;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"nothing", false, [] {}},
+        {"the root moved", true, [&] { root->set_local_position({-4, 0, 2}); }},
+        {"the root turned", true, [&] { root->set_rotation(euler(0, -30, 0)); }},
+        {"the root scaled", true, [&] { root->set_local_scale({1, 3, 1}); }},
+        {"the middle turned about its own axis", true, [&] { mid->rotate_local({1, 0, 0}, 15); }},
+        {"the middle placed in the world", true, [&] { mid->set_position({7, 7, 7}); }},
+        {"an unrelated object moved", false, [&] { other->set_local_position({9, 9, 9}); }},
+        {"the middle moved under another parent", true, [&] { mid->set_parent(other, false); }},
+        {"the new parent moved", true, [&] { other->translate({0, -1, 0}); }},
+        {"the leaf turned about a point", true, [&] { leaf->rotate_around({0, 0, 0}, {0, 1, 0}, 90); }},
+        {"the old parent moved", false, [&] { root->translate({5, 0, 0}); }},
+    };
+    for (const Change& change : changes) {
+        const std::uint32_t before = leaf->placement_version();
+        change.make();
+        for (const Object* o : {leaf, mid}) {  // the child read first: it works out its parents too
+            EXPECT_EQ(o->position(), walked_position(*o)) << o->name() << " after " << change.what;
+            EXPECT_EQ(o->rotation(), walked_rotation(*o)) << o->name() << " after " << change.what;
+            EXPECT_EQ(o->lossy_scale(), walked_scale(*o)) << o->name() << " after " << change.what;
+        }
+        EXPECT_EQ(leaf->placement_version() != before, change.leaf_moves) << change.what;
+    }
+}
+
+// A spawned copy that some earlier copy's spent parts were made into is a new object in every way
+// a player or a script could tell: new name, fields as the template has them, no children it did
+// not bring, a first frame of its own, and references to the spent copy still read empty.
+class Spark : public Component {
+public:
+    static constexpr bool kReusable = true;
+    float heat = 0;
+    std::vector<int> marks;
+    void on_create() override { journal().push_back("awake spark"); }
+    void on_first_frame() override { journal().push_back("start spark"); }
+    void on_frame() override { journal().push_back("update spark"); }
+    static const TypeInfo& static_type();
+    static void describe(Fields<Spark>& f) {
+        f.field("heat", &Spark::heat);
+        f.field("marks", &Spark::marks);
+    }
+};
+SG_COMPONENT(Spark)
+
+TEST_F(WorldTest, ACopySpawnedWhereASpentOneWasIsANewObjectInEveryWay) {
+    tw.registry.add<Spark>();
+    tw.load(R"js({"objects": [
+        {"name": "Prefabs", "active": false, "children": [
+            {"name": "Shot", "tag": "Shot", "scale": [0.5, 0.5, 0.5],
+             "components": [{"Spark": {"heat": 1}}, {"Renderer": {"mesh": "sphere"}}]}
+        ]},
+        {"name": "Flying"}
+    ]})js");
+    World& w = *tw.world;
+    Object& original = tw.object("Prefabs/Shot");
+    Object* flying = w.find("Flying");
+    Object* first = w.spawn(original, {1, 2, 3}, quat(1, 0, 0, 0), flying);
+    first->set_name("bulletT-1");
+    auto* spent = first->get<Spark>();
+    spent->heat = 9;
+    spent->marks = {1, 2, 3};
+    first->get<Renderer>()->color = vec4(0, 1, 0, 1);
+    first->set_local_scale({4, 4, 4});
+    w.create("Trail", first);
+    ObjectRef first_ref = first;
+    tw.step();
+    w.destroy(*first);
+    tw.step();
+    ASSERT_FALSE(first_ref);
+
+    journal().clear();
+    Object* second = w.spawn(original, {5, 0, 0}, quat(1, 0, 0, 0), flying);
+    EXPECT_EQ(second->get<Spark>(), spent) << "the spent component is taken again";
+    EXPECT_FALSE(first_ref) << "a reference to the spent copy still reads empty";
+    EXPECT_EQ(second->name(), "Shot(Clone)");
+    EXPECT_EQ(second->tag(), "Shot");
+    EXPECT_EQ(w.find("bulletT-1"), nullptr);
+    EXPECT_EQ(w.find("Flying/Shot(Clone)"), second);
+    EXPECT_EQ(second->child_count(), 0u) << "the spent copy's child went with it";
+    EXPECT_EQ(second->get<Spark>()->heat, 1);
+    EXPECT_TRUE(second->get<Spark>()->marks.empty());
+    EXPECT_EQ(second->get<Renderer>()->color, vec4(1));
+    EXPECT_EQ(second->position(), vec3(5, 0, 0));
+    EXPECT_EQ(second->lossy_scale(), vec3(0.5f));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"awake spark"}));
+    tw.step();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"awake spark", "start spark", "update spark"}));
+    second->set_name("bulletT-2");
+    EXPECT_EQ(w.find("bulletT-2"), second);
+    EXPECT_EQ(w.find("Shot(Clone)"), nullptr);
 }
 
 }  // namespace

@@ -486,15 +486,23 @@ TEST_F(PhysicsTest, TemplateObjectsNeverTakePart) {
 
 // ---- Many colliders ---------------------------------------------------------------------------
 
-TEST_F(PhysicsTest, RowOfFiveHundredBoxesTouchesOnlyNeighboursInCreationOrder) {
+// A row along any axis: the sweep must not lose a pair or report one twice, whichever axis the
+// boxes line up on (a road's straight stretch lines the enemies up along one axis).
+class PhysicsRow : public PhysicsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PhysicsRow, RowOfFiveHundredBoxesTouchesOnlyNeighboursInCreationOrder) {
     constexpr int kCount = 500;
-    std::vector<Object*> by_x(kCount);
-    // created in a scrambled order along x, so the sweep has real sorting to do
+    const int axis = GetParam();
+    vec3 along(0), across(0);
+    along[axis] = 1;
+    across[(axis + 1) % 3] = 1;
+    std::vector<Object*> by_place(kCount);
+    // created in a scrambled order along the row, so the sweep has real sorting to do
     for (int i = 0; i < kCount; ++i) {
-        int x = (i * 211) % kCount;
-        Object& object = box("Box" + std::to_string(x), {static_cast<float>(x), 0, 0});
+        int place = (i * 211) % kCount;
+        Object& object = box("Box" + std::to_string(place), along * static_cast<float>(place));
         kinematic(object);
-        by_x[static_cast<std::size_t>(x)] = &object;
+        by_place[static_cast<std::size_t>(place)] = &object;
     }
     std::vector<Contact> began;
     physics().step(kFrame, began);
@@ -503,7 +511,7 @@ TEST_F(PhysicsTest, RowOfFiveHundredBoxesTouchesOnlyNeighboursInCreationOrder) {
         const Object& a = began[i].a->object();
         const Object& b = began[i].b->object();
         EXPECT_FALSE(began[i].trigger);
-        EXPECT_EQ(std::abs(a.position().x - b.position().x), 1.0f);
+        EXPECT_EQ(std::abs(a.position()[axis] - b.position()[axis]), 1.0f);
         EXPECT_LT(a.serial(), b.serial());
         if (i > 0) {
             const Object& pa = began[i - 1].a->object();
@@ -513,17 +521,55 @@ TEST_F(PhysicsTest, RowOfFiveHundredBoxesTouchesOnlyNeighboursInCreationOrder) {
     }
 
     began.clear();
-    for (Object* object : by_x) object->translate({0.25f, 0, 0});
+    for (Object* object : by_place) object->translate(along * 0.25f);
     physics().step(kFrame, began);
     EXPECT_TRUE(began.empty());
 
-    by_x[100]->translate({0, 5, 0});
+    by_place[100]->translate(across * 5.0f);
     physics().step(kFrame, began);
-    by_x[100]->translate({0, -5, 0});
+    by_place[100]->translate(across * -5.0f);
     physics().step(kFrame, began);
     ASSERT_EQ(began.size(), 2u);
     for (const Contact& contact : began)
-        EXPECT_TRUE(&contact.a->object() == by_x[100] || &contact.b->object() == by_x[100]);
+        EXPECT_TRUE(&contact.a->object() == by_place[100] || &contact.b->object() == by_place[100]);
+
+    // the row turns onto another axis: the pairs that touch are still found, once
+    began.clear();
+    for (int place = 0; place < kCount; ++place)
+        by_place[static_cast<std::size_t>(place)]->set_position(across * (2.0f * static_cast<float>(place)));
+    physics().step(kFrame, began);
+    EXPECT_TRUE(began.empty()) << "two apart, nothing touches";
+    for (int place = 0; place < kCount; ++place)
+        by_place[static_cast<std::size_t>(place)]->set_position(across * static_cast<float>(place));
+    physics().step(kFrame, began);
+    EXPECT_EQ(began.size(), static_cast<std::size_t>(kCount - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, PhysicsRow, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return std::string(1, "xyz"[info.param]); });
+
+// The box of a collider is kept while neither it nor a parent moves and its shape stays; a move
+// of a parent or a new size must still be seen in the very next step.
+TEST_F(PhysicsTest, AColliderFollowsAMovingParentAndANewShapeAtOnce) {
+    Object& holder = make("Holder", {0, 0, 0});
+    Object& probe = box("Probe", {0, 0, 0}, vec3(1), &holder);
+    ContactRecorder& seen = recorder(probe);
+    kinematic(box("Wall", {5, 0, 0}));
+    run(2);
+    EXPECT_TRUE(seen.seen.empty());
+    holder.translate({4, 0, 0});
+    run(1);
+    EXPECT_EQ(seen.seen, Seen{"collision Wall"}) << "moved with its parent";
+    holder.translate({-4, 0, 0});
+    run(2);
+    probe.get<BoxCollider>()->size = vec3(12, 1, 1);
+    run(1);
+    EXPECT_EQ(seen.seen, (Seen{"collision Wall", "collision Wall"})) << "grown where it stands";
+    probe.get<BoxCollider>()->size = vec3(1);
+    run(1);
+    probe.get<BoxCollider>()->center = vec3(4, 0, 0);
+    run(1);
+    EXPECT_EQ(seen.seen.size(), 3u) << "its centre moved within the object";
 }
 
 // ---- Rays -------------------------------------------------------------------------------------
