@@ -110,12 +110,12 @@ fi
 for size in "${sizes[@]}"; do
   save 3500 1; scene=0 shoot menu "$size" 2 "# the menu's view turns behind its buttons"
   save 60000 1; shoot before-wave "$size" 7.5 "$(build_towers)"
-  save 60000 20; shoot wave20 "$size" 16 "$(build_towers)
+  save 60000 20; shoot wave20 "$size" 15.7 "$(build_towers)
 7 press Canvas/StartBut"
   save 60000 20; shoot tower-panel "$size" 14 "$(build_towers)
 7 press Canvas/StartBut
 13.5 press AllTowers/yol (174)"
-  save 3500 5; shoot thunder "$size" 4.2 "0.3 press Canvas/StartBut
+  save 3500 5; shoot thunder "$size" 4.0 "0.3 press Canvas/StartBut
 3.2 press Canvas/ShopPanel/RawImage (5)"
   save 3500 7; shoot game-over "$size" 50 "0.3 press Canvas/StartBut
 0.5 speed 4"
