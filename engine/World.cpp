@@ -121,6 +121,7 @@ Component& World::add_component(Object& object, std::unique_ptr<Component> compo
     object.components_.push_back(std::move(component));
     if (object.in_scene_) {
         components_.push_back(raw);
+        if (type.has_frame_call) frame_components_.push_back(raw);
         physics_->add(*raw);
         if (auto* camera = dynamic_cast<Camera*>(raw)) cameras_.push_back(camera);
         // an object made by hand (not a load or a spawn) is awoken at once if shown
@@ -344,6 +345,7 @@ void World::flush_destroyed() {
     }
     scheduler_.drop_stopped_owners();
     std::erase_if(components_, [](const Component* c) { return c->dead_; });
+    std::erase_if(frame_components_, [](const Component* c) { return c->dead_; });
     std::erase_if(not_started_, [](const Component* c) { return c->dead_; });
     std::erase_if(cameras_, [](const Camera* c) { return c->dead_; });
     keep_spares();
@@ -386,6 +388,7 @@ void World::clear() {
     names_.clear();
     tags_.clear();
     components_.clear();
+    frame_components_.clear();
     not_started_.clear();
     destroy_queue_.clear();
     cameras_.clear();
@@ -585,9 +588,9 @@ void World::dispatch_presses() {
 
 void World::run_per_frame_calls() {
     // components added during these calls have their first frame next frame
-    const std::size_t count = components_.size();
+    const std::size_t count = frame_components_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
+        Component* component = frame_components_[i];
         if (component->started_ && !component->dead_ && component->object_->active_in_hierarchy_) component->on_frame();
     }
 }

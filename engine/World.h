@@ -195,7 +195,8 @@ private:
     NameIndex names_;
     std::uint64_t find_epoch_ = 1;
     NameIndex tags_;
-    std::vector<Component*> components_;   // creation order; per-frame calls go through it
+    std::vector<Component*> components_;   // creation order
+    std::vector<Component*> frame_components_;  // those with a per-frame call, in creation order
     std::vector<Component*> not_started_;  // awoken, waiting for their first frame
     std::vector<Object*> destroy_queue_;
     std::vector<Camera*> cameras_;

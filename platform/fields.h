@@ -96,6 +96,8 @@ struct TypeInfo {
     // declare `kReusable`, whose destruction does nothing a player could notice, so a spawn may
     // take a spent one instead of a new one.
     std::function<void(Component&, const Component&)> assign;
+    // False for a type that keeps the base's empty per-frame call: the frame loop passes it by.
+    bool has_frame_call = true;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 
@@ -329,6 +331,8 @@ TypeInfo make_type_info(const char* name) {
     if constexpr (requires { T::kReusable; } && std::is_copy_assignable_v<T>) {
         if (T::kReusable) info.assign = [](Component& to, const Component& from) { static_cast<T&>(to) = static_cast<const T&>(from); };
     }
+    // &T::on_frame names the class that declares the call T gets
+    info.has_frame_call = !std::is_same_v<decltype(&T::on_frame), void (Component::*)()>;
     Fields<T> fields(info);
     T::describe(fields);
     return info;

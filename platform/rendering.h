@@ -70,6 +70,8 @@ public:
 // A line through points in world space, its width running from start to end.
 class LineStrip : public Drawable {
 public:
+    static constexpr bool kReusable = true;  // a spent one keeps the room of its points for the next
+
     std::vector<vec3> points;
     float start_width = 0.1f;
     float end_width = 0.1f;

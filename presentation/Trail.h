@@ -9,6 +9,8 @@ class LineStrip;
 
 class Trail : public Component {
 public:
+    static constexpr bool kReusable = true;  // a spent projectile's tail serves the next shot's
+
     int points = 5;  // the head and the frames behind it
 
     void on_first_frame() override;

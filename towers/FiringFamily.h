@@ -13,10 +13,6 @@
 
 namespace sg::towers {
 
-// Room for this many entries of the shot record from the start: a battle's shots are recorded
-// without the record moving in memory while the towers fire.
-inline constexpr std::size_t kShotRecordRoom = 2048;
-
 // A projectile's name, "bullet" + the tower's name + "-" + the shot number, written into a buffer
 // that keeps its room, so naming a shot takes nothing from the heap.
 inline std::string_view projectile_name(const std::string& tower, long long shot) {

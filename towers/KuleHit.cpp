@@ -23,7 +23,6 @@ void KuleHit::on_create() {
     // one entry per registry place, whatever a scene wrote; the record starts empty
     distance.assign(EnemyNumber::kRegistrySize, 0.0f);
     bullets.clear();
-    bullets.reserve(towers::kShotRecordRoom);
 }
 
 void KuleHit::on_first_frame() { towers::take_partners(*this); }
@@ -38,11 +37,7 @@ void KuleHit::Process(int x) {
 Routine KuleHit::Hit(int x) {
     if (towerSound) towerSound->play();
     Object* projectile = spawn_projectile();
-    if (projectile && e >= 1 && e < bulletNum) {
-        const auto entry = static_cast<std::size_t>(e);
-        if (bullets.size() <= entry) bullets.resize(entry + 1);
-        bullets[entry] = projectile;
-    }
+    if (projectile && e >= 1 && e < bulletNum) bullets.put(static_cast<std::size_t>(e), projectile);
     if (e < INT_MAX) ++e;
     co_await wait_seconds(kFlightSeconds);
 

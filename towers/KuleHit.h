@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "platform/sound.h"
 #include "towers/ItemModifiers.h"
+#include "towers/ShotRecord.h"
 
 namespace sg {
 
@@ -26,10 +27,10 @@ public:
     int e = 1;                   // number of the next shot
     // size of the shot record, the same for every tower of this kind
     static constexpr int bulletNum = 100000;
-    // The shot record: entry e holds shot e's projectile. Nothing reads it back, so it grows only
-    // as shots are fired and stops at bulletNum entries; later shots still fly, unrecorded. Left
-    // out of the describe table: it would put thousands of references into every dump.
-    std::vector<ObjectRef> bullets;
+    // The shot record: entry e holds shot e's projectile, the latest entries kept (see ShotRecord).
+    // It counts up to bulletNum entries; later shots still fly, unrecorded. Left out of the
+    // describe table: it would put thousands of references into every dump.
+    towers::ShotRecord bullets;
     ObjectRef bulletStart;  // the muzzle
     ObjectRef EndMarker;    // the current target
     Ref<EnemyNumber> enemNumArr;

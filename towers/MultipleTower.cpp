@@ -26,7 +26,6 @@ void MultipleTower::on_create() {
     if (distance.size() < static_cast<std::size_t>(EnemyNumber::kRegistrySize))
         distance.resize(EnemyNumber::kRegistrySize, 0.0f);
     bullets.clear();
-    bullets.reserve(towers::kShotRecordRoom);
 }
 
 void MultipleTower::on_first_frame() { towers::take_partners(*this); }
@@ -70,9 +69,7 @@ Object* MultipleTower::spawn_projectile(const ObjectRef& muzzle, long long shot)
 // Entries past the record's size are not kept; entry 0 is never written.
 void MultipleTower::record(long long entry, Object* projectile) {
     if (!projectile || entry < 1 || entry >= bulletNum) return;
-    const auto index = static_cast<std::size_t>(entry);
-    if (bullets.size() <= index) bullets.resize(index + 1);
-    bullets[index] = projectile;
+    bullets.put(static_cast<std::size_t>(entry), projectile);
 }
 
 int MultipleTower::Critical() { return towers::critical_multiplier(scene().random(), crit); }

@@ -8,6 +8,7 @@
 #include "platform/scene.h"
 #include "platform/sound.h"
 #include "towers/ItemModifiers.h"
+#include "towers/ShotRecord.h"
 
 namespace sg {
 
@@ -24,10 +25,10 @@ public:
     int enemInRange = 0;    // registry index of the current target
     // size of the shot record, the same for every two-barrel tower
     static constexpr int bulletNum = 100000;
-    // The shot record: shot e's first projectile at entry e, its second at e + 1000. Nothing reads
-    // it back, so it grows only as shots are fired and stops at bulletNum entries; later shots
-    // still fly, unrecorded. Left out of the describe table: it would swamp every dump.
-    std::vector<ObjectRef> bullets;
+    // The shot record: shot e's first projectile at entry e, its second at e + 1000, the latest
+    // entries kept (see ShotRecord). It counts up to bulletNum entries; later shots still fly,
+    // unrecorded. Left out of the describe table: it would swamp every dump.
+    towers::ShotRecord bullets;
     ObjectRef bulletStart1;  // the two muzzles
     ObjectRef bulletStart2;
     ObjectRef EndMarker;     // the current target

@@ -59,6 +59,52 @@ TEST_F(WorldTest, AtSceneLoadEveryFirstFrameCallComesBeforeAnyPerFrameCall) {
     EXPECT_EQ(journal(), (std::vector<std::string>{"awake a", "awake b", "start a", "start b", "update a", "update b"}));
 }
 
+// A per-frame call declared by a base class is still the type's own: the frame loop, which passes
+// by types that keep the empty one, must not take it for absent.
+class Ticker : public Component {
+public:
+    std::string label;
+    void on_frame() override { journal().push_back("tick " + label); }
+    static const TypeInfo& static_type();
+    static void describe(Fields<Ticker>& f) { f.field("label", &Ticker::label); }
+};
+SG_COMPONENT(Ticker)
+
+class LateTicker : public Ticker {
+public:
+    std::string name;
+    void on_create() override { label = name; }
+    static const TypeInfo& static_type();
+    static void describe(Fields<LateTicker>& f) { f.field("name", &LateTicker::name); }
+};
+SG_COMPONENT(LateTicker)
+
+class Silent : public Component {
+public:
+    static const TypeInfo& static_type();
+    static void describe(Fields<Silent>&) {}
+};
+SG_COMPONENT(Silent)
+
+TEST_F(WorldTest, PerFrameCallsRunInCreationOrderWhetherATypeOrItsBaseDeclaresThem) {
+    EXPECT_TRUE(Ticker::static_type().has_frame_call);
+    EXPECT_TRUE(LateTicker::static_type().has_frame_call);
+    EXPECT_FALSE(Silent::static_type().has_frame_call);
+    tw.registry.add<Ticker>();
+    tw.registry.add<LateTicker>();
+    tw.registry.add<Silent>();
+    tw.load(R"js({"objects": [
+        {"name": "A", "components": [{"Silent": {}}, {"LateTicker": {"name": "a"}}]},
+        {"name": "B", "components": [{"Ticker": {"label": "b"}}, {"Probe": {"label": "b"}}, {"Silent": {}}]},
+        {"name": "C", "components": [{"LateTicker": {"name": "c"}}]}
+    ]})js");
+    tw.step();
+    journal().clear();
+    tw.object("B").add<LateTicker>().label = "added";  // awoken at once, with no name to take
+    tw.step();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"tick a", "tick b", "update b", "tick c", "tick added"}));
+}
+
 TEST_F(WorldTest, SpawnedInAFirstFrameCallStartsThatFrameAndSpawnedInAPerFrameCallStartsNextFrame) {
     tw.load(R"js({"objects": [
         {"name": "Templates", "active": false, "children": [
