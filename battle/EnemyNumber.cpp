@@ -108,6 +108,33 @@ Object* EnemyNumber::find_enemy(int index) const {
     return found.enemy;
 }
 
+const EnemyNumber::Places& EnemyNumber::places(int count) const {
+    count = std::clamp(count, 0, kRegistrySize);
+    PlacesTaken& taken = places_taken_;
+    const std::uint64_t epoch = scene().find_epoch();
+    if (taken.epoch == epoch && taken.count == count && taken.one_parent &&
+        (!taken.parent || taken.parent->children_moved() == taken.moves))
+        return places_;
+    taken = PlacesTaken{epoch, count, true, nullptr, 0};
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        Object* enemy = find_enemy(i);
+        places_.enemy[at] = enemy;
+        if (!enemy) continue;
+        const vec3 p = enemy->position();
+        places_.x[at] = p.x;
+        places_.y[at] = p.y;
+        places_.z[at] = p.z;
+        if (!any) taken.parent = enemy->parent();
+        else if (enemy->parent() != taken.parent) taken.one_parent = false;
+        any = true;
+    }
+    if (any && !taken.parent) taken.one_parent = false;  // a root has no parent to count its moves
+    if (taken.parent) taken.moves = taken.parent->children_moved();
+    return places_;
+}
+
 void EnemyNumber::on_first_frame() {
     // the counters belong to this scene: a reloaded battle plays the table unscaled again
     x.assign(kCounters, -1);

@@ -2,6 +2,7 @@
 // The wave spawner on "GameManager/EnemyScript": picks the wave's row of the wave table, scales it
 // by how often wave kinds were spawned in this scene, and spawns the enemies as "Enemy(i)" under
 // "AllEnemies". Its names and public fields are the enemy registry the rest of the game reads.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,17 @@ public:
     // null when it is gone or hidden. Every tower scans the registry every frame; the finds are
     // made again only once the scene's objects, names or shown flags have changed.
     Object* find_enemy(int index) const;
+    // Where the registry's enemies stand, for the towers that measure their distance to each of
+    // them every frame: place i holds what find_enemy(i) gives and its world position. Taken again
+    // only once an enemy came, went, was shown or hidden or moved.
+    struct Places {
+        std::array<Object*, kRegistrySize> enemy{};
+        std::array<float, kRegistrySize> x{};
+        std::array<float, kRegistrySize> y{};
+        std::array<float, kRegistrySize> z{};
+    };
+    // The places below `count` (at most kRegistrySize) are filled in.
+    const Places& places(int count) const;
     // The wave table's unscaled count and health for a wave number; false when it spawns nothing.
     static bool table_row(int wave_number, int& enemies, int& health);
     // The wave number after `wave_number`. Only the kind (the number mod 23) decides a wave, so at
@@ -65,6 +77,18 @@ private:
         std::uint64_t epoch = 0;  // the scene's find epoch when `enemy` was found; 0: never
     };
     mutable std::vector<Found> found_ = std::vector<Found>(kRegistrySize);
+    // What the kept places were taken at: the find epoch, the count and the enemies' one parent
+    // with its count of children's moves. Enemies under several parents, or under none, are
+    // taken again at every call.
+    struct PlacesTaken {
+        std::uint64_t epoch = 0;  // 0: never
+        int count = 0;
+        bool one_parent = false;
+        const Object* parent = nullptr;
+        std::uint32_t moves = 0;
+    };
+    mutable Places places_;
+    mutable PlacesTaken places_taken_;
 };
 
 }  // namespace sg

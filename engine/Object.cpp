@@ -62,6 +62,7 @@ void Object::make_fresh() {
     std::vector<Object*> children = std::move(children_);
     std::vector<std::unique_ptr<Component>> components = std::move(components_);
     const std::uint32_t placement_version = placement_version_;
+    const std::uint32_t children_moved = children_moved_;
     // every member as a new object has it, whatever members there are
     this->~Object();
     new (this) Object();
@@ -74,6 +75,7 @@ void Object::make_fresh() {
     children_ = std::move(children);
     components_ = std::move(components);
     placement_version_ = placement_version + 1;  // what was worked out from its last life never holds
+    children_moved_ = children_moved + 1;
 }
 
 void Object::set_tag(std::string tag) {
@@ -154,18 +156,23 @@ Object* Object::find_child(std::string_view relative_path) const {
     return const_cast<Object*>(at);
 }
 
+// A placement set to the very value it has moves nothing, so what was worked out from it holds.
 void Object::set_local_position(vec3 position) {
-    local_position_ = position;
-    placement_changed();
+    if (!same_bits(position, local_position_)) {
+        local_position_ = position;
+        placement_changed();
+    }
     if (rect_) rect_->follow_local_position();
 }
 
 void Object::set_local_rotation(quat rotation) {
+    if (same_bits(rotation, local_rotation_)) return;
     local_rotation_ = rotation;
     placement_changed();
 }
 
 void Object::set_local_scale(vec3 scale) {
+    if (same_bits(scale, local_scale_)) return;
     local_scale_ = scale;
     placement_changed();
 }
@@ -174,6 +181,7 @@ void Object::placement_changed() {
     if (placement_stale_) return;
     placement_stale_ = true;
     ++placement_version_;
+    if (parent_) ++parent_->children_moved_;
     for (Object* child : children_) child->placement_changed();
 }
 
@@ -195,11 +203,6 @@ void Object::refresh_placement() const {
 std::uint32_t Object::placement_version() const {
     refresh_placement();  // a change from now on is counted
     return placement_version_;
-}
-
-vec3 Object::position() const {
-    refresh_placement();
-    return world_position_;
 }
 
 vec3 Object::transform_point(vec3 local_point) const {

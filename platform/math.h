@@ -4,6 +4,9 @@
 // World coordinates have y up and z forward; screen x grows to the right of a camera looking along
 // +z (a left-handed convention). Euler angles are degrees, applied z first,
 // then x, then y (the yaw).
+#include <cstring>
+#include <type_traits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,6 +30,13 @@ float yaw_of(vec3 direction);
 float wrap_degrees(float degrees);
 // A rotation of `degrees` about `axis`.
 quat angle_axis(float degrees, vec3 axis);
+
+// The same bits: unlike ==, tells 0 from -0 (atan2 does) and a NaN equals itself.
+template <class T>
+bool same_bits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 struct Ray {
     vec3 origin{0};

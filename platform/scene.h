@@ -157,7 +157,10 @@ public:
     void set_local_rotation(quat rotation);
     vec3 local_scale() const { return local_scale_; }
     void set_local_scale(vec3 scale);
-    vec3 position() const;
+    vec3 position() const {
+        if (placement_stale_) refresh_placement();
+        return world_position_;
+    }
     void set_position(vec3 world_position);
     quat rotation() const;
     void set_rotation(quat world_rotation);
@@ -178,6 +181,10 @@ public:
     // this object or a parent; what was worked out from the placement at one value holds while it
     // stays.
     std::uint32_t placement_version() const;
+    // Changes each time the world placement of one of its children may have changed (through the
+    // child, this object or a parent): what was worked out from all the children's placements at
+    // one value holds while it stays.
+    std::uint32_t children_moved() const { return children_moved_; }
 
     // Components. get<T> takes the first component of type T (or derived from it) on this object;
     // get_in_children<T> also searches the children, depth first, shown or hidden.
@@ -229,6 +236,7 @@ private:
     mutable vec3 world_scale_{1};
     mutable bool placement_stale_ = true;
     std::uint32_t placement_version_ = 0;
+    std::uint32_t children_moved_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     ScreenRect* rect_ = nullptr;  // kept in step with the local position
 };

@@ -60,8 +60,7 @@ void Electric::on_frame() {
     if (lRend) lRend->enabled = true;
     CalculatePoints();
     dir = EndMarker->position() - object().position();
-    rotation = euler_angles(look_rotation(dir));
-    if (transformPointA) transformPointA->set_rotation(euler(0, rotation.y + kQuarterTurn, 0));
+    aim_memo.turn(dir, rotation, transformPointA.get(), kQuarterTurn);
     if (timeStart) {
         timeStart = false;
         start_routine(Hit());

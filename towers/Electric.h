@@ -9,6 +9,7 @@
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "platform/sound.h"
+#include "towers/AimMemo.h"
 #include "towers/ItemModifiers.h"
 
 namespace sg {
@@ -58,6 +59,7 @@ public:
     float health = 0;
     vec3 dir{0};
     vec3 rotation{0};
+    towers::AimMemo aim_memo;  // the last aim, for a target that has not moved
     Ref<SoundSource> towerSound;
     float Range = 0;
     int Ad = 0;

@@ -9,6 +9,7 @@
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "platform/sound.h"
+#include "towers/AimMemo.h"
 #include "towers/ItemModifiers.h"
 #include "towers/ShotRecord.h"
 
@@ -39,6 +40,7 @@ public:
     float health = 0;     // what the last hit left its target
     vec3 dir{0};          // target minus tower, as last computed
     vec3 rotation{0};     // Euler degrees of `dir`; only the yaw is used
+    towers::AimMemo aim_memo;  // the last aim, for a target that has not moved
     bool timeStart = true;  // ready to choose a target and fire
     int enemInRange = 0;  // registry index of the current target
     float Range = 0;

@@ -7,6 +7,7 @@
 #include "platform/math.h"
 #include "platform/rendering.h"
 #include "platform/sound.h"
+#include "towers/AimMemo.h"
 #include "towers/ItemModifiers.h"
 #include "towers/TowerManager.h"
 
@@ -32,6 +33,9 @@ Object* registry_enemy(const Tower& tower, int index) {
     return tower.scene().find(EnemyNumber::enemy_name(index, name));
 }
 
+// The distance from `here` to each of the first `count` places, as glm::distance gives it.
+void distances_from(vec3 here, const EnemyNumber::Places& places, int count, float* out);
+
 // Every enemy is scanned, none skipped after the first: the target is the lowest index in range at
 // the moment the tower is ready, not the nearest. The top turns toward the target whenever any
 // enemy is in range, even once the target itself has left the range. The shot comes before the
@@ -48,12 +52,16 @@ void scan_registry(Tower& tower, float top_yaw_offset) {
     const vec3 here = tower.object().position();
     const int count = std::min(registry.enemNum, EnemyNumber::kRegistrySize);
     const int recorded = static_cast<int>(std::min(tower.distance.size(), static_cast<std::size_t>(count)));
+    // a shot moves no enemy, so the distances hold for the whole scan
+    const EnemyNumber::Places& places = registry.places(count);
+    float distances[EnemyNumber::kRegistrySize];
+    distances_from(here, places, count, distances);
     bool any_in_range = false;
     for (int i = 0; i < count; ++i) {
-        Object* enemy = registry.find_enemy(i);
-        if (!enemy) continue;
-        const float d = glm::distance(enemy->position(), here);
-        if (i < recorded) tower.distance[static_cast<std::size_t>(i)] = d;
+        const auto at = static_cast<std::size_t>(i);
+        if (!places.enemy[at]) continue;
+        const float d = distances[at];
+        if (i < recorded) tower.distance[at] = d;
         if (d > tower.Range) continue;
         any_in_range = true;
         if (tower.timeStart) {
@@ -66,8 +74,7 @@ void scan_registry(Tower& tower, float top_yaw_offset) {
     if (!any_in_range) return;
     if (Object* target = registry.find_enemy(tower.enemInRange)) {
         tower.dir = target->position() - here;
-        tower.rotation = euler_angles(look_rotation(tower.dir));
-        if (tower.PlatformUst) tower.PlatformUst->set_rotation(euler(0, tower.rotation.y + top_yaw_offset, 0));
+        tower.aim_memo.turn(tower.dir, tower.rotation, tower.PlatformUst.get(), top_yaw_offset);
     }
 }
 

@@ -318,5 +318,51 @@ TEST(EnemyRegistry, TheSpawnersFindOfAnEnemyIsAlwaysTheFindOfItsName) {
     }
 }
 
+// The places the towers measure to are kept between frames; after any change they must be what
+// the finds and the enemies' placements give now, to the bit.
+TEST(EnemyRegistry, TheKeptPlacesAreWhereTheFoundEnemiesStandNow) {
+    SpawnerWorld w(2);  // three enemies
+    EnemyNumber& spawner = w.spawner();
+    spawner.CreateEnemy();
+    constexpr int kCount = 5;
+    auto expect_places_now = [&](const char* after) {
+        const EnemyNumber::Places& places = spawner.places(kCount);
+        for (int i = 0; i < kCount; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            Object* enemy = spawner.find_enemy(i);
+            EXPECT_EQ(places.enemy[at], enemy) << after << ", enemy " << i;
+            if (!enemy) continue;
+            const vec3 p = enemy->position();
+            EXPECT_TRUE(same_bits(vec3(places.x[at], places.y[at], places.z[at]), p)) << after << ", enemy " << i;
+        }
+    };
+    Object* loose = nullptr;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the spawn", [] {}},
+        {"nothing", [] {}},
+        {"enemy 1 walked", [&] { w.enemy(1)->translate({0.25f, 0, -1}); }},
+        {"enemy 1 set where it stands", [&] { w.enemy(1)->set_position(w.enemy(1)->position()); }},
+        {"the enemies' parent moved", [&] { w.tw.object("AllEnemies").set_local_position({3, 0, 7}); }},
+        {"the enemies' parent turned", [&] { w.tw.object("AllEnemies").set_local_rotation(euler(0, 30, 0)); }},
+        {"enemy 2 walked twice before a read", [&] {
+             w.enemy(2)->translate({1, 0, 0});
+             w.enemy(2)->translate({0, 0, 1});
+         }},
+        {"enemy 1 hidden", [&] { w.enemy(1)->set_active(false); }},
+        {"enemy 0 renamed away", [&] { w.enemy(0)->set_name("Gone"); }},
+        {"a root named as enemy 0", [&] { loose = w.tw.world->create("Enemy(0)"); }},
+        {"that root moved", [&] { loose->set_local_position({9, 9, 9}); }},
+        {"that root moved again", [&] { loose->set_local_position({9, 8, 9}); }},
+        {"enemy 2 moved under the root", [&] { w.enemy(2)->set_parent(loose); }},
+        {"the root moved with enemy 2 under it", [&] { loose->set_local_position({1, 1, 1}); }},
+        {"enemy 1 shown again", [&] { w.tw.world->find_any("AllEnemies/Enemy(1)")->set_active(true); }},
+        {"enemy 1 walked", [&] { w.enemy(1)->translate({0, 0, 2}); }},
+    };
+    for (const auto& [after, change] : changes) {
+        change();
+        expect_places_now(after);
+    }
+}
+
 }  // namespace
 }  // namespace sg::testing

@@ -400,9 +400,15 @@ TEST_F(WorldTest, AWorldPlacementReadAgainFollowsEveryChangeToTheObjectOrAParent
         {"the new parent moved", true, [&] { other->translate({0, -1, 0}); }},
         {"the leaf turned about a point", true, [&] { leaf->rotate_around({0, 0, 0}, {0, 1, 0}, 90); }},
         {"the old parent moved", false, [&] { root->translate({5, 0, 0}); }},
+        {"the middle set to the placement it has", false, [&] {
+             mid->set_local_position(mid->local_position());
+             mid->set_local_rotation(mid->local_rotation());
+             mid->set_local_scale(mid->local_scale());
+         }},
     };
     for (const Change& change : changes) {
         const std::uint32_t before = leaf->placement_version();
+        const std::uint32_t children_before = mid->children_moved();
         change.make();
         for (const Object* o : {leaf, mid}) {  // the child read first: it works out its parents too
             EXPECT_EQ(o->position(), walked_position(*o)) << o->name() << " after " << change.what;
@@ -410,6 +416,7 @@ TEST_F(WorldTest, AWorldPlacementReadAgainFollowsEveryChangeToTheObjectOrAParent
             EXPECT_EQ(o->lossy_scale(), walked_scale(*o)) << o->name() << " after " << change.what;
         }
         EXPECT_EQ(leaf->placement_version() != before, change.leaf_moves) << change.what;
+        EXPECT_EQ(mid->children_moved() != children_before, change.leaf_moves) << change.what;
     }
 }
 
