@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -133,10 +134,16 @@ void BM_RenderFullBattle(benchmark::State& state) {
 BENCHMARK(BM_RenderFullBattle)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // From no window to the first menu frame drawn: the window and GL context, the scene checks, the
-// shaders, the font and the first frame (SDL's video itself is up already).
+// shaders, the font, the models and the first frame (SDL's video itself is up already); not the
+// closing down after it. Argument 1 turns Mesa's shader cache off: a first start on a new machine
+// (or after a driver update), when the software rasteriser compiles every shader variant the frame
+// needs.
 void BM_StartToFirstMenuFrame(benchmark::State& state) {
     start_video_once();
+    const bool no_shader_cache = state.range(0) != 0;
+    if (no_shader_cache) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         desktop::Window window("bench", kWidth, kHeight, false);
         std::ostringstream messages;
         EngineOptions options;
@@ -149,9 +156,11 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
         engine.frame();
         renderer.render(engine.world(), vec2(kWidth, kHeight), std::nullopt);
         glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    if (no_shader_cache) unsetenv("MESA_SHADER_CACHE_DISABLE");
 }
-BENCHMARK(BM_StartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_StartToFirstMenuFrame)->ArgName("no_shader_cache")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 }  // namespace sg::bench
