@@ -239,20 +239,21 @@ SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
       sky_shader_("sky", kSkyVertex, kSkyFragment) {
     glGenBuffers(1, &instance_buffer_);
     meshes_.resize(static_cast<std::size_t>(Primitive::count) * kDetails);
+    // the primitives in the models' vertex layout, white: the software rasteriser compiles a shader
+    // once for each layout it is drawn with, and a first frame with both would pay it twice
+    std::vector<ModelVertex> vertices;
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
         MeshData data = build_primitive(static_cast<Primitive>(i / kDetails), static_cast<Detail>(i % kDetails));
+        vertices.clear();
+        for (const MeshVertex& v : data.vertices) vertices.push_back({v.position, v.normal, vec4(1), v.uv});
         Mesh& mesh = meshes_[i];
         mesh.radius = 0.8660254f;  // every primitive fits the unit cube
         glGenVertexArrays(1, &mesh.vao);
         glBindVertexArray(mesh.vao);
-        mesh.vertices = upload_buffer(GL_ARRAY_BUFFER, data.vertices.data(), data.vertices.size() * sizeof(MeshVertex));
+        mesh.vertices = upload_buffer(GL_ARRAY_BUFFER, vertices.data(), vertices.size() * sizeof(ModelVertex));
         mesh.indices = upload_buffer(GL_ELEMENT_ARRAY_BUFFER, data.indices.data(), data.indices.size() * sizeof(std::uint16_t));
         mesh.index_count = static_cast<GLsizei>(data.indices.size());
-        float_attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-        float_attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-        float_attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
-        glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-        for (GLuint location = 3; location <= 11; ++location) glVertexAttribDivisor(location, 1);
+        point_model_attributes();
     }
 
     glGenVertexArrays(1, &ribbon_vao_);
@@ -345,6 +346,16 @@ void SceneRenderer::use_assets_of(World& world) {
     batches_.clear();
 }
 
+// The bound vertex array reads the bound vertex buffer as ModelVertex and the instance buffer per instance.
+void SceneRenderer::point_model_attributes() const {
+    float_attribute(0, 3, sizeof(ModelVertex), offsetof(ModelVertex, position));
+    float_attribute(1, 3, sizeof(ModelVertex), offsetof(ModelVertex, normal));
+    float_attribute(2, 2, sizeof(ModelVertex), offsetof(ModelVertex, uv));
+    float_attribute(12, 4, sizeof(ModelVertex), offsetof(ModelVertex, color));
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    for (GLuint location = 3; location <= 11; ++location) glVertexAttribDivisor(location, 1);
+}
+
 std::uint32_t SceneRenderer::model_mesh(const std::string& name) {
     if (auto found = models_by_name_.find(name); found != models_by_name_.end()) return found->second;
     const std::filesystem::path file = model_file(assets_, name);
@@ -364,12 +375,7 @@ std::uint32_t SceneRenderer::model_mesh(const std::string& name) {
     mesh.index_type = GL_UNSIGNED_INT;
     mesh.centre = load.data.centre;
     mesh.radius = load.data.radius;
-    float_attribute(0, 3, sizeof(ModelVertex), offsetof(ModelVertex, position));
-    float_attribute(1, 3, sizeof(ModelVertex), offsetof(ModelVertex, normal));
-    float_attribute(2, 2, sizeof(ModelVertex), offsetof(ModelVertex, uv));
-    float_attribute(12, 4, sizeof(ModelVertex), offsetof(ModelVertex, color));
-    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-    for (GLuint location = 3; location <= 11; ++location) glVertexAttribDivisor(location, 1);
+    point_model_attributes();
     glBindVertexArray(0);
     const auto index = static_cast<std::uint32_t>(meshes_.size());
     meshes_.push_back(mesh);
@@ -756,8 +762,6 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
         glUniform3fv(program->uniform("u_haze"), 1, &haze[0]);
         glUniform1f(program->uniform("u_shadow_strength"), shadow_strength);
     }
-    // a primitive has no colour of its own: the colour attribute stays white for it
-    glVertexAttrib4f(12, 1, 1, 1, 1);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     draw_batches(false, stats);

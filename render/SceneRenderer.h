@@ -82,6 +82,7 @@ private:
     void add_mesh(const Object& object, const Renderer& renderer);
     void use_assets_of(World& world);
     std::uint32_t model_mesh(const std::string& name);  // kNoModel when it does not load
+    void point_model_attributes() const;
     void add_ribbon(const LineStrip& strip, vec3 eye);
     void add_particles(const ParticleEffect& effect, float delta);
     Batch& batch_for(std::uint32_t mesh, GLuint texture, bool transparent, bool mirrored, bool casts);
