@@ -13,6 +13,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "render/GlRenderer.h"
+#include "desktop/GameStart.h"
 #include "desktop/Window.h"
 #include "economy/HitPoint.h"
 #include "enemies/EnemyHealth.h"
@@ -133,30 +134,28 @@ void BM_RenderFullBattle(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFullBattle)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-// From no window to the first menu frame drawn: the window and GL context, the scene checks, the
-// shaders, the font, the models and the first frame (SDL's video itself is up already); not the
-// closing down after it. Argument 1 turns Mesa's shader cache off: a first start on a new machine
-// (or after a driver update), when the software rasteriser compiles every shader variant the frame
-// needs.
+// From no window to the first menu frame drawn, as the game starts: the window and GL context beside
+// the scene checks, the shaders, the font, the models and the first frame (SDL's video itself is up
+// already); not the closing down after it. Argument 1 turns Mesa's shader cache off: a first start
+// on a new machine (or after a driver update), when the software rasteriser compiles every shader
+// variant the frame needs.
 void BM_StartToFirstMenuFrame(benchmark::State& state) {
     start_video_once();
     const bool no_shader_cache = state.range(0) != 0;
     if (no_shader_cache) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        desktop::Window window("bench", kWidth, kHeight, false);
-        std::ostringstream messages;
+        const auto begin = std::chrono::steady_clock::now();
+        std::ostringstream messages, warnings;
         EngineOptions options;
         options.memory_store = true;
         options.messages = &messages;
         options.screen_size = vec2(kWidth, kHeight);
-        Engine engine(options, register_game_components);
-        render::GlRenderer renderer(messages);
-        engine.start(0);
-        engine.frame();
-        renderer.render(engine.world(), vec2(kWidth, kHeight), std::nullopt);
+        desktop::GameStart start = desktop::start_game(options, register_game_components, {"bench", kWidth, kHeight, false}, warnings);
+        start.engine->start(0);
+        start.engine->frame();
+        start.renderer->render(start.engine->world(), vec2(kWidth, kHeight), std::nullopt);
         glFinish();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
     if (no_shader_cache) unsetenv("MESA_SHADER_CACHE_DISABLE");
 }

@@ -26,8 +26,8 @@ public:
 class Window {
 public:
     // `width` x `height` in SDL's units (points). `vsync`: ask for swaps in step with the display.
-    // Throws WindowError.
-    Window(const char* title, int width, int height, bool vsync);
+    // `hidden`: made unseen, until show(). Throws WindowError.
+    Window(const char* title, int width, int height, bool vsync, bool hidden = false);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -37,6 +37,7 @@ public:
     // Hidden or minimised: nothing to draw, and the game should not advance.
     bool out_of_sight() const;
     void toggle_fullscreen();
+    void show() { SDL_ShowWindow(window_); }
     void swap();
     // Whether the swaps wait for the display (the driver accepted a swap interval).
     bool vsync() const { return vsync_; }

@@ -18,6 +18,7 @@
 #include "desktop/DesktopApplication.h"
 #include "desktop/DisplayChoice.h"
 #include "desktop/FramePacer.h"
+#include "desktop/GameStart.h"
 #include "render/GlRenderer.h"
 #include "desktop/SdlInputMapper.h"
 #include "desktop/SdlAudio.h"
@@ -244,11 +245,12 @@ int run(const RunOptions& options, std::ostream& errors) {
         audio = std::make_unique<SdlAudio>(errors);
         engine_options.audio = audio.get();
     }
-    // the scenes are checked before any window opens: a broken file is one line and no flash
-    Engine engine(engine_options, register_game_components);
-    SdlVideo sdl;
-    Window window("Spireguard", options.width, options.height, !screenshot);
-    GlRenderer renderer(errors);
+    // the scenes are checked while the window opens unseen: a broken file is one line and no flash
+    GameStart start = start_game(engine_options, register_game_components,
+                                 {"Spireguard", options.width, options.height, !screenshot}, errors);
+    Engine& engine = *start.engine;
+    Window& window = *start.window;
+    GlRenderer& renderer = *start.renderer;
     const WindowSize size = window.size();
     engine.world().set_screen_size(vec2(static_cast<float>(size.pixel_width), static_cast<float>(size.pixel_height)));
     engine.start(options.scene);
@@ -281,11 +283,12 @@ int replay(const RunOptions& options, std::ostream& out, std::ostream& errors) {
     EngineOptions engine_options = replay_engine_options(options, recorded);
     engine_options.application = &application;
     engine_options.messages = &engine_messages;
-    Engine engine(engine_options, register_game_components);
-    SdlVideo sdl;
     const int width = static_cast<int>(recorded.screen.x), height = static_cast<int>(recorded.screen.y);
-    Window window("Spireguard replay", width, height, false);  // the replay paces itself
-    GlRenderer renderer(errors);
+    // the replay paces itself: no vsync
+    GameStart start = start_game(engine_options, register_game_components, {"Spireguard replay", width, height, false}, errors);
+    Engine& engine = *start.engine;
+    Window& window = *start.window;
+    GlRenderer& renderer = *start.renderer;
     ReplayPlayback playback(engine, recorded);
     auto next = std::chrono::steady_clock::now();
     bool open = true;

@@ -175,15 +175,21 @@ TEST_F(Runner, ABadFlagOrValueIsOneLineNamingIt) {
     }
 }
 
+// Headless, and in a window (whose checks run while it opens unseen): the same one line, and the
+// windowed run draws no picture.
 TEST_F(Runner, ABrokenSceneFileNamesTheFileTheObjectAndTheField) {
-    RunResult result = run("--headless --memory-store --assets " + shell_quoted(kBrokenAssets));
-    EXPECT_EQ(result.exit_code, 2);
-    std::vector<std::string> lines = result.err_lines();
-    ASSERT_EQ(lines.size(), 1u) << result.err;
-    const std::string& message = lines[0];
-    EXPECT_EQ(message.rfind("spireguard: ", 0), 0u) << message;
-    for (const char* part : {"broken.json", "object \"Tower/Eye\"", "field \"field_of_view\""})
-        EXPECT_NE(message.find(part), std::string::npos) << part << " missing from: " << message;
+    for (const char* mode : {"--headless", "--frames 1 --screenshot shot.png"}) {
+        SCOPED_TRACE(mode);
+        RunResult result = run(std::string(mode) + " --memory-store --assets " + shell_quoted(kBrokenAssets));
+        EXPECT_EQ(result.exit_code, 2);
+        std::vector<std::string> lines = result.err_lines();
+        ASSERT_EQ(lines.size(), 1u) << result.err;
+        const std::string& message = lines[0];
+        EXPECT_EQ(message.rfind("spireguard: ", 0), 0u) << message;
+        for (const char* part : {"broken.json", "object \"Tower/Eye\"", "field \"field_of_view\""})
+            EXPECT_NE(message.find(part), std::string::npos) << part << " missing from: " << message;
+        EXPECT_FALSE(fs::exists(path("shot.png")));
+    }
 }
 
 // ---- Scripts ---------------------------------------------------------------------------------
