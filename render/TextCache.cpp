@@ -55,6 +55,10 @@ TextTexture TextCache::draw(std::string_view text, int pixel_size, int wrap_pixe
     made.width = drawn.width;
     made.height = drawn.height;
     made.texture = make_texture(drawn.width, drawn.height, rgba_.data(), false);
+    // a label is drawn texel for pixel at whole pixels, where a linear filter reads what the nearest
+    // texel holds; the nearest look-up is the software rasteriser's smaller shader to compile and run
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return made;
 }
 
