@@ -41,9 +41,10 @@ void EnemyHealth::on_frame() {
         object().set_position(vec3(position.x, kBelowGround, position.z));
         scene().destroy(object());
     }
-    start_routine(PoisonNum());
-    start_routine(PoisonOPNum());
-    start_routine(PoisonYan());
+    // a poison not asked for would end at once
+    if (Poison) start_routine(PoisonNum());
+    if (PoisonOP) start_routine(PoisonOPNum());
+    if (Poisonyan) start_routine(PoisonYan());
 }
 
 void EnemyHealth::DusecekItem() {

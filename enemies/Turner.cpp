@@ -59,7 +59,8 @@ void Turner::on_frame() {
     if (ses && gameManager) ses->set_mute(!gameManager->gameSound);
     // enemies wait for the first wave start, except the tutorial's, which walk at once
     if ((sta && sta->start) || scene().find("TutorialManager") != nullptr) Way();
-    start_routine(SlowNum());
+    // without a slow asked for, the routine would end at once
+    if (Slow || SlowOP || Slowyan) start_routine(SlowNum());
 }
 
 void Turner::Way() {
