@@ -51,6 +51,7 @@ void Turner::on_first_frame() {
     if (Object* button = scene().find("StartButton")) sta = button->get<StartBut>();
     if (Object* manager = scene().find("GameManager")) gameManager = manager->get<GameManager>();
     ses = get<SoundSource>();
+    shape_ = get<Collider>();
     way = "forward";
     object().set_euler_angles(vec3(0, 0, 0));
 }
@@ -78,10 +79,9 @@ void Turner::Way() {
 // touching whatever it passed; a longer one (a fast wave at game speed 3, a long frame) could jump
 // a marker, so it ends just inside the first marker or trigger volume on its way instead.
 vec3 Turner::up_to_first_stop(const vec3& motion) {
-    const auto* shape = get<Collider>();
-    if (!shape) return motion;
+    if (!shape_) return motion;
     vec3 low, high;
-    shape->world_bounds(low, high);
+    shape_->world_bounds(low, high);
     const float length = glm::length(motion);
     const vec3 along = glm::abs(motion) / (length > 0 ? length : 1.0f);
     if (length <= glm::dot(high - low, along)) return motion;

@@ -13,6 +13,7 @@ namespace sg {
 class StartBut;
 class EnemyNumber;
 class GameManager;
+class Collider;
 
 class Turner : public Component {
 public:
@@ -44,6 +45,7 @@ private:
     // The frame in which a long step ended at a marker or a trigger volume: the enemy takes no
     // further step before that contact has been reported, in the next frame.
     std::uint64_t held_in_frame_ = 0;
+    const Collider* shape_ = nullptr;  // the enemy's own, found on the first frame
 };
 
 }  // namespace sg

@@ -160,7 +160,7 @@ Object* Object::find_child(std::string_view relative_path) const {
 void Object::set_local_position(vec3 position) {
     if (!same_bits(position, local_position_)) {
         local_position_ = position;
-        placement_changed();
+        local_changed();
     }
     if (rect_) rect_->follow_local_position();
 }
@@ -168,12 +168,21 @@ void Object::set_local_position(vec3 position) {
 void Object::set_local_rotation(quat rotation) {
     if (same_bits(rotation, local_rotation_)) return;
     local_rotation_ = rotation;
-    placement_changed();
+    local_changed();
 }
 
 void Object::set_local_scale(vec3 scale) {
     if (same_bits(scale, local_scale_)) return;
     local_scale_ = scale;
+    local_changed();
+}
+
+void Object::local_changed() {
+    static const vec3 kOrigin(0.0f);
+    static const quat kUnturned(1, 0, 0, 0);
+    static const vec3 kUnscaled(1.0f);
+    plain_ = same_bits(local_position_, kOrigin) && same_bits(local_rotation_, kUnturned) &&
+             same_bits(local_scale_, kUnscaled);
     placement_changed();
 }
 
@@ -182,6 +191,8 @@ void Object::placement_changed() {
     placement_stale_ = true;
     ++placement_version_;
     if (parent_) ++parent_->children_moved_;
+    if (!fresh_children_) return;  // they are all stale already
+    fresh_children_ = false;
     for (Object* child : children_) child->placement_changed();
 }
 
@@ -189,7 +200,10 @@ void Object::placement_changed() {
 // number a fresh one would be.
 void Object::refresh_placement() const {
     if (!placement_stale_) return;
-    if (parent_) parent_->refresh_placement();
+    if (parent_) {
+        parent_->refresh_placement();
+        parent_->fresh_children_ = true;
+    }
     world_position_ = parent_ ? parent_->transform_point(local_position_) : local_position_;
     quat q = local_rotation_;
     for (const Object* up = parent_; up; up = up->parent_) q = up->local_rotation_ * q;
@@ -207,8 +221,12 @@ std::uint32_t Object::placement_version() const {
 
 vec3 Object::transform_point(vec3 local_point) const {
     vec3 point = local_point;
-    for (const Object* at = this; at; at = at->parent_)
-        point = at->local_position_ + at->local_rotation_ * (at->local_scale_ * point);
+    for (const Object* at = this; at; at = at->parent_) {
+        // through a level at the origin, unturned and unscaled, the full step gives the point
+        // itself with each zero made +0, which is what adding +0 gives
+        if (at->plain_) point = point + vec3(0.0f);
+        else point = at->local_position_ + at->local_rotation_ * (at->local_scale_ * point);
+    }
     return point;
 }
 

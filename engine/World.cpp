@@ -257,6 +257,7 @@ Object* World::clone_tree(const Object& original, Object* parent, RefRemap& map)
     copy->local_position_ = original.local_position_;
     copy->local_rotation_ = original.local_rotation_;
     copy->local_scale_ = original.local_scale_;
+    copy->plain_ = original.plain_;
     for (const auto& component : original.components_) {
         const TypeInfo& type = component->type();
         add_component(*copy, copy_component(type, *component), type);

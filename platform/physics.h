@@ -41,26 +41,56 @@ class Collider : public Component {
 public:
     bool is_trigger = false;
     vec3 center{0};  // in the object's own space
-    // World-aligned box around the shape, through the object's transform.
-    virtual void world_bounds(vec3& low, vec3& high) const = 0;
+    // World-aligned box around the shape, through the object's transform. Kept until the object or
+    // a parent moves or the shape changes, so reading it again costs nothing.
+    void world_bounds(vec3& low, vec3& high) const;
     // The shown body on this object or a parent, if any.
     Body* attached_body() const;
+
+protected:
+    // The box worked out afresh, and the size of the shape it is worked out from.
+    virtual void shape_bounds(vec3& low, vec3& high) const = 0;
+    virtual vec3 shape_size() const = 0;
+
+private:
+    // What the box was worked out from; a copy works its own out again.
+    struct KeptBox {
+        KeptBox() = default;
+        KeptBox(const KeptBox&) {}
+        KeptBox& operator=(const KeptBox&) {
+            known = false;
+            return *this;
+        }
+        bool known = false;
+        std::uint32_t placement = 0;
+        vec3 center{0};
+        vec3 size{0};
+        vec3 low{0};
+        vec3 high{0};
+    };
+    mutable KeptBox kept_;
 };
 
 class BoxCollider : public Collider {
 public:
     vec3 size{1};
-    void world_bounds(vec3& low, vec3& high) const override;
     static const TypeInfo& static_type();
     static void describe(Fields<BoxCollider>& f);
+
+protected:
+    void shape_bounds(vec3& low, vec3& high) const override;
+    vec3 shape_size() const override { return size; }
 };
 
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
-    void world_bounds(vec3& low, vec3& high) const override;
     static const TypeInfo& static_type();
     static void describe(Fields<SphereCollider>& f);
+
+protected:
+    void shape_bounds(vec3& low, vec3& high) const override;
+    vec3 shape_size() const override { return vec3(radius); }
 };
 
 // Which colliders a sweep may stop at.

@@ -213,6 +213,8 @@ private:
     // The world placement of this object and all below it must be worked out again. A stale
     // object's descendants are all stale, so the walk stops at one already stale.
     void placement_changed();
+    // After a change to the local values: the world placement must be worked out again.
+    void local_changed();
     void refresh_placement() const;
 
     Scene* scene_ = nullptr;
@@ -235,6 +237,10 @@ private:
     mutable quat world_rotation_{1, 0, 0, 0};
     mutable vec3 world_scale_{1};
     mutable bool placement_stale_ = true;
+    // Some child may hold a fresh placement; while none does, a change need not visit them.
+    mutable bool fresh_children_ = false;
+    // At the origin, unturned and unscaled, to the bit: a parent that moves nothing.
+    bool plain_ = true;
     std::uint32_t placement_version_ = 0;
     std::uint32_t children_moved_ = 0;
     std::vector<std::unique_ptr<Component>> components_;

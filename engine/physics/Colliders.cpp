@@ -11,7 +11,21 @@ Body* Collider::attached_body() const {
     return nullptr;
 }
 
-void BoxCollider::world_bounds(vec3& low, vec3& high) const {
+void Collider::world_bounds(vec3& low, vec3& high) const {
+    const std::uint32_t placement = object().placement_version();
+    const vec3 size = shape_size();
+    if (!kept_.known || kept_.placement != placement || kept_.center != center || kept_.size != size) {
+        shape_bounds(kept_.low, kept_.high);
+        kept_.known = true;
+        kept_.placement = placement;
+        kept_.center = center;
+        kept_.size = size;
+    }
+    low = kept_.low;
+    high = kept_.high;
+}
+
+void BoxCollider::shape_bounds(vec3& low, vec3& high) const {
     // The object's transform is affine, so the corners are the centre plus or minus the three
     // mapped half edges; their absolute sum is the half size of the box around them.
     const Object& o = object();
@@ -24,7 +38,7 @@ void BoxCollider::world_bounds(vec3& low, vec3& high) const {
     high = mid + reach;
 }
 
-void SphereCollider::world_bounds(vec3& low, vec3& high) const {
+void SphereCollider::shape_bounds(vec3& low, vec3& high) const {
     const Object& o = object();
     vec3 scale = glm::abs(o.lossy_scale());
     float reach = radius * std::max({scale.x, scale.y, scale.z});

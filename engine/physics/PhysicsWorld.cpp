@@ -120,8 +120,7 @@ void PhysicsWorld::add(Component& component) {
     }
     auto* collider = dynamic_cast<Collider*>(&component);
     if (!collider) return;
-    Entry entry{collider, dynamic_cast<const SphereCollider*>(collider), dynamic_cast<const BoxCollider*>(collider),
-                collider->object().serial(), slot_of(*collider)};
+    Entry entry{collider, dynamic_cast<const SphereCollider*>(collider), collider->object().serial(), slot_of(*collider)};
     auto at = std::upper_bound(entries_.begin(), entries_.end(), entry, [](const Entry& x, const Entry& y) {
         return x.serial != y.serial ? x.serial < y.serial : x.slot < y.slot;
     });
@@ -223,16 +222,7 @@ void PhysicsWorld::refresh_bounds() {
             entry.body_found_at = finds;
             entry.body_found_among = bodies_changed_;
         }
-        const vec3 size = entry.sphere ? vec3(entry.sphere->radius) : entry.box ? entry.box->size : vec3(0);
-        const std::uint32_t placement = object.placement_version();
-        if (entry.bounds_known && entry.placement == placement && entry.shape_center == collider.center &&
-            entry.shape_size == size)
-            continue;  // a collider that did not move keeps its box
-        collider.world_bounds(entry.low, entry.high);
-        entry.bounds_known = true;
-        entry.placement = placement;
-        entry.shape_center = collider.center;
-        entry.shape_size = size;
+        collider.world_bounds(entry.low, entry.high);  // kept by a collider that did not move
     }
 }
 

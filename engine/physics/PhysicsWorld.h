@@ -39,18 +39,12 @@ private:
     struct Entry {
         Collider* collider;
         const SphereCollider* sphere;  // rays meet spheres as spheres, everything else as boxes
-        const BoxCollider* box;
         std::uint64_t serial;
         std::uint32_t slot;
         Body* body = nullptr;  // this step's attached body
         vec3 low{0};
         vec3 high{0};
         bool shown = false;
-        // what the box was worked out from; while all of it stays, so does the box
-        bool bounds_known = false;
-        std::uint32_t placement = 0;
-        vec3 shape_center{0};
-        vec3 shape_size{0};
         // the scene's finds and the physics' bodies when the attached body was last looked for
         std::uint64_t body_found_at = 0;
         std::uint64_t body_found_among = 0;

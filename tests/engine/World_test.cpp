@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "platform/camera.h"
@@ -356,10 +357,13 @@ TEST_F(TapReach, APressOnAControlNeverReachesBesideItIntoTheScene) {
 // up the parents would not give, to the last bit, after any change to the object or a parent.
 TEST_F(WorldTest, AWorldPlacementReadAgainFollowsEveryChangeToTheObjectOrAParent) {
     World& w = *tw.world;
-    Object* root = w.create("Root");
+    Object* holder = w.create("Holder");  // at the origin, unturned, unscaled: it moves nothing
+    Object* root = w.create("Root", holder);
     Object* mid = w.create("Mid", root);
     Object* leaf = w.create("Leaf", mid);
     Object* other = w.create("Other");
+    Object* flat = w.create("Flat", holder);
+    flat->set_local_position({-0.0f, 1, 0});  // a walk through the holder makes that -0 a +0
     root->set_local_position({1, 2, 3});
     root->set_local_rotation(euler(10, 20, 30));
     root->set_local_scale({2, 2, 2});
@@ -405,15 +409,21 @@ TEST_F(WorldTest, AWorldPlacementReadAgainFollowsEveryChangeToTheObjectOrAParent
              mid->set_local_rotation(mid->local_rotation());
              mid->set_local_scale(mid->local_scale());
          }},
+        {"the middle back under the old parent", true, [&] { mid->set_parent(root, true); }},
+        {"the holder moved off the origin", true, [&] { holder->set_local_position({0.5f, 0, 0}); }},
+        {"the holder back at the origin", true, [&] { holder->set_local_position({0, 0, 0}); }},
+        {"the holder turned", true, [&] { holder->set_local_rotation(euler(0, 180, 0)); }},
+        {"the holder unturned", true, [&] { holder->set_local_rotation(quat(1, 0, 0, 0)); }},
+        {"the holder at a -0", true, [&] { holder->set_local_position({-0.0f, 0, 0}); }},
     };
     for (const Change& change : changes) {
         const std::uint32_t before = leaf->placement_version();
         const std::uint32_t children_before = mid->children_moved();
         change.make();
-        for (const Object* o : {leaf, mid}) {  // the child read first: it works out its parents too
-            EXPECT_EQ(o->position(), walked_position(*o)) << o->name() << " after " << change.what;
-            EXPECT_EQ(o->rotation(), walked_rotation(*o)) << o->name() << " after " << change.what;
-            EXPECT_EQ(o->lossy_scale(), walked_scale(*o)) << o->name() << " after " << change.what;
+        for (const Object* o : {leaf, mid, flat}) {  // the child read first: it works out its parents too
+            EXPECT_TRUE(same_bits(o->position(), walked_position(*o))) << o->name() << " after " << change.what;
+            EXPECT_TRUE(same_bits(o->rotation(), walked_rotation(*o))) << o->name() << " after " << change.what;
+            EXPECT_TRUE(same_bits(o->lossy_scale(), walked_scale(*o))) << o->name() << " after " << change.what;
         }
         EXPECT_EQ(leaf->placement_version() != before, change.leaf_moves) << change.what;
         EXPECT_EQ(mid->children_moved() != children_before, change.leaf_moves) << change.what;

@@ -651,6 +651,38 @@ TEST_F(PhysicsTest, BoxBoundsGoAroundTheCornersThroughTheWholeTransform) {
     EXPECT_NEAR(high.y - low.y, 2, 1e-5f);
 }
 
+// A collider keeps its box while nothing it depends on changes; every change below must show.
+TEST_F(PhysicsTest, AKeptBoxFollowsTheObjectItsParentsItsShapeAndBelongsToItsCopyAlone) {
+    Object& base = make("Base", {10, 0, 0});
+    Object& arm = make("Arm", {11, 0, 0}, &base);
+    auto& collider = arm.add<BoxCollider>();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        vec3 low, high;
+    } cases[] = {
+        {"as built", [] {}, {10.5f, -0.5f, -0.5f}, {11.5f, 0.5f, 0.5f}},
+        {"the parent moved", [&] { base.translate({0, 2, 0}); }, {10.5f, 1.5f, -0.5f}, {11.5f, 2.5f, 0.5f}},
+        {"the parent scaled", [&] { base.set_local_scale({1, 1, 4}); }, {10.5f, 1.5f, -2}, {11.5f, 2.5f, 2}},
+        {"the object moved", [&] { arm.set_local_position({1, 0, 1}); }, {10.5f, 1.5f, 2}, {11.5f, 2.5f, 6}},
+        {"the centre moved", [&] { collider.center = {0, 1, 0}; }, {10.5f, 2.5f, 2}, {11.5f, 3.5f, 6}},
+        {"the box grew", [&] { collider.size = {3, 1, 1}; }, {9.5f, 2.5f, 2}, {12.5f, 3.5f, 6}},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        vec3 low, high;
+        collider.world_bounds(low, high);
+        EXPECT_NEAR(glm::length(low - c.low), 0, 1e-5f) << c.what;
+        EXPECT_NEAR(glm::length(high - c.high), 0, 1e-5f) << c.what;
+    }
+    // the copy's box is where the copy is, not where its original's was kept
+    Object* copy = world.spawn(base, {0, 0, 0}, quat(1, 0, 0, 0));
+    vec3 low, high;
+    copy->child(0)->get<BoxCollider>()->world_bounds(low, high);
+    EXPECT_NEAR(glm::length(low - vec3(-0.5f, 0.5f, 2)), 0, 1e-5f);
+    EXPECT_NEAR(glm::length(high - vec3(2.5f, 1.5f, 6)), 0, 1e-5f);
+}
+
 TEST_F(PhysicsTest, SphereBoundsUseTheLargestScaleWhateverItsSign) {
     Object& ball = make("Ball", {1, 2, 3});
     ball.set_local_scale({-3, 1, 2});
