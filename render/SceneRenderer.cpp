@@ -254,6 +254,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
         mesh.indices = upload_buffer(GL_ELEMENT_ARRAY_BUFFER, data.indices.data(), data.indices.size() * sizeof(std::uint16_t));
         mesh.index_count = static_cast<GLsizei>(data.indices.size());
         point_model_attributes();
+        upload_shadow_mesh(mesh, share_positions(data.vertices, data.indices));
     }
 
     glGenVertexArrays(1, &ribbon_vao_);
@@ -312,11 +313,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (Mesh& mesh : meshes_) {
-        glDeleteVertexArrays(1, &mesh.vao);
-        glDeleteBuffers(1, &mesh.vertices);
-        glDeleteBuffers(1, &mesh.indices);
-    }
+    for (Mesh& mesh : meshes_) delete_mesh(mesh);
     glDeleteBuffers(1, &instance_buffer_);
     glDeleteVertexArrays(1, &ribbon_vao_);
     glDeleteBuffers(1, &ribbon_vertices_);
@@ -336,11 +333,7 @@ void SceneRenderer::use_assets_of(World& world) {
     resources_ = resources;
     assets_ = resources.parent_path();
     const std::size_t primitives = static_cast<std::size_t>(Primitive::count) * kDetails;
-    for (std::size_t i = primitives; i < meshes_.size(); ++i) {
-        glDeleteVertexArrays(1, &meshes_[i].vao);
-        glDeleteBuffers(1, &meshes_[i].vertices);
-        glDeleteBuffers(1, &meshes_[i].indices);
-    }
+    for (std::size_t i = primitives; i < meshes_.size(); ++i) delete_mesh(meshes_[i]);
     meshes_.resize(primitives);
     models_by_name_.clear();
     batches_.clear();
@@ -354,6 +347,27 @@ void SceneRenderer::point_model_attributes() const {
     float_attribute(12, 4, sizeof(ModelVertex), offsetof(ModelVertex, color));
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
     for (GLuint location = 3; location <= 11; ++location) glVertexAttribDivisor(location, 1);
+}
+
+void SceneRenderer::upload_shadow_mesh(Mesh& mesh, const SharedPositions& shared) {
+    glGenVertexArrays(1, &mesh.shadow_vao);
+    glBindVertexArray(mesh.shadow_vao);
+    mesh.shadow_positions = upload_buffer(GL_ARRAY_BUFFER, shared.positions.data(), shared.positions.size() * sizeof(vec3));
+    mesh.shadow_indices = upload_buffer(GL_ELEMENT_ARRAY_BUFFER, shared.indices.data(), shared.indices.size() * sizeof(std::uint32_t));
+    mesh.shadow_index_count = static_cast<GLsizei>(shared.indices.size());
+    float_attribute(0, 3, sizeof(vec3), 0);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    for (GLuint location = 3; location <= 6; ++location) glVertexAttribDivisor(location, 1);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::delete_mesh(Mesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vertices);
+    glDeleteBuffers(1, &mesh.indices);
+    glDeleteVertexArrays(1, &mesh.shadow_vao);
+    glDeleteBuffers(1, &mesh.shadow_positions);
+    glDeleteBuffers(1, &mesh.shadow_indices);
 }
 
 std::uint32_t SceneRenderer::model_mesh(const std::string& name) {
@@ -376,6 +390,7 @@ std::uint32_t SceneRenderer::model_mesh(const std::string& name) {
     mesh.centre = load.data.centre;
     mesh.radius = load.data.radius;
     point_model_attributes();
+    upload_shadow_mesh(mesh, share_positions(load.data.vertices, load.data.indices));
     glBindVertexArray(0);
     const auto index = static_cast<std::uint32_t>(meshes_.size());
     meshes_.push_back(mesh);
@@ -538,6 +553,13 @@ void SceneRenderer::point_instances_at(std::size_t first) {
     float_attribute(11, 4, sizeof(Instance), base + offsetof(Instance, uv));
 }
 
+void SceneRenderer::point_shadow_instances_at(std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    const std::size_t base = first * sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column)
+        float_attribute(3 + column, 4, sizeof(Instance), base + offsetof(Instance, model) + column * sizeof(vec4));
+}
+
 void SceneRenderer::draw_batches(bool transparent, FrameStats& stats) {
     GLuint current = 0;
     for (const Batch& batch : batches_) {
@@ -642,18 +664,28 @@ void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_ligh
         if (batch.transparent || !batch.casts || batch.instances.empty()) continue;
         const Mesh& mesh = meshes_[batch.mesh];
         glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-        glBindVertexArray(mesh.vao);
-        point_instances_at(batch.first);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, mesh.index_type, nullptr, static_cast<GLsizei>(batch.instances.size()));
+        glBindVertexArray(mesh.shadow_vao);
+        point_shadow_instances_at(batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.shadow_index_count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.instances.size()));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
 }
 
-void SceneRenderer::draw_sky(const Environment& environment) {
+void SceneRenderer::draw_sky(const Environment& environment, vec2 screen_size) {
+    // Below the horizon the gradient is the horizon's colour, which the clear has put there
+    // already: the sky is drawn only in the rows above it, and not at all when the camera looks
+    // down past the top of the screen (the battle's view), since even a pixel the depth test
+    // turns away costs a software rasteriser its test.
+    const glm::mat4 inverse = glm::inverse(view_projection_);
+    const std::optional<float> bottom = sky_bottom(inverse);
+    if (!bottom) return;
+    const auto first_row = static_cast<GLint>(std::max(0.0f, std::floor((*bottom + 1.0f) * 0.5f * screen_size.y) - 1.0f));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, first_row, static_cast<GLsizei>(screen_size.x), static_cast<GLsizei>(screen_size.y) - first_row);
     // after the opaque meshes, at the far plane: only what nothing covers is filled
     sky_shader_.use();
-    const glm::mat4 inverse = glm::inverse(view_projection_);
     set_matrix(sky_shader_.uniform("u_inverse_view_projection"), inverse);
     glUniform3fv(sky_shader_.uniform("u_sky_top"), 1, &environment.sky_top[0]);
     glUniform3fv(sky_shader_.uniform("u_sky_horizon"), 1, &environment.sky_horizon[0]);
@@ -663,6 +695,7 @@ void SceneRenderer::draw_sky(const Environment& environment) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
@@ -765,7 +798,7 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     draw_batches(false, stats);
-    if (environment_) draw_sky(*environment_);
+    if (environment_) draw_sky(*environment_, screen_size);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -12,6 +12,7 @@
 #include <array>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "render/ParticleSimulation.h"
 #include "render/PrimitiveMeshes.h"
 #include "render/ShaderProgram.h"
+#include "render/SharedPositions.h"
 #include "render/TextureCache.h"
 #include "engine/World.h"
 
@@ -61,6 +63,9 @@ private:
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei index_count = 0;
         GLenum index_type = GL_UNSIGNED_SHORT;
+        // the same triangles over shared corners, position only, for the shadow map
+        GLuint shadow_vao = 0, shadow_positions = 0, shadow_indices = 0;
+        GLsizei shadow_index_count = 0;
         vec3 centre{0};   // of the sphere that holds it, in its own space
         float radius = 0;
     };
@@ -81,6 +86,8 @@ private:
     void collect(const Object& object, vec3 eye);
     void add_mesh(const Object& object, const Renderer& renderer);
     void use_assets_of(World& world);
+    void upload_shadow_mesh(Mesh& mesh, const SharedPositions& shared);
+    static void delete_mesh(Mesh& mesh);
     std::uint32_t model_mesh(const std::string& name);  // kNoModel when it does not load
     void point_model_attributes() const;
     void add_ribbon(const LineStrip& strip, vec3 eye);
@@ -91,10 +98,11 @@ private:
     static std::uint32_t primitive_mesh(Primitive primitive, Detail detail);
     void draw_batches(bool transparent, FrameStats& stats);
     void draw_shadow_map(const Environment& environment, vec3 to_light);
-    void draw_sky(const Environment& environment);
+    void draw_sky(const Environment& environment, vec2 screen_size);
     void draw_ribbons(FrameStats& stats);
     void draw_particles(const glm::mat4& view, FrameStats& stats);
     void point_instances_at(std::size_t first);
+    void point_shadow_instances_at(std::size_t first);  // the model matrix only
 
     TextureCache& textures_;
     std::ostream& warnings_;

@@ -1,5 +1,7 @@
 #include "render/ViewProjection.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace sg::render {
@@ -33,6 +35,23 @@ vec3 project_to_pixels(const glm::mat4& vp, vec3 world, vec2 screen_size) {
     const vec4 clip = vp * vec4(world, 1.0f);
     const vec2 ndc = vec2(clip) / clip.w;
     return vec3((ndc + 1.0f) * 0.5f * screen_size, clip.w);
+}
+
+std::optional<float> sky_bottom(const glm::mat4& inverse_view_projection) {
+    // a view ray's height is linear across the screen, so along each side edge it turns upwards at
+    // one height at most; the lowest such point is the lowest the sky reaches
+    auto rising = [&](float x, float y) {
+        const vec4 far = inverse_view_projection * vec4(x, y, 1, 1), near = inverse_view_projection * vec4(x, y, -1, 1);
+        return far.y / far.w - near.y / near.w;
+    };
+    std::optional<float> lowest;
+    for (float x : {-1.0f, 1.0f}) {
+        const float bottom = rising(x, -1), top = rising(x, 1);
+        if (top <= 0 && bottom <= 0) continue;
+        const float y = bottom > 0 ? -1.0f : -1.0f + 2.0f * (-bottom / (top - bottom));
+        lowest = lowest ? std::min(*lowest, y) : y;
+    }
+    return lowest;
 }
 
 }  // namespace sg::render

@@ -2,8 +2,12 @@
 // names: as numbers for many poses, and as a drawn marker on a real GL picture.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
+#include <string>
 #include <vector>
+
+#include <glm/matrix.hpp>
 
 #include "render/GlRenderer.h"
 #include "render/ViewProjection.h"
@@ -50,6 +54,55 @@ TEST(ViewProjection, MapsWorldPointsToTheCamerasScreenPositions) {
                     ++in_front;
                 }
         EXPECT_GT(in_front, 0);
+    }
+}
+
+// The lowest screen height at which the view looks above the horizon, against a scan of the
+// screen's rays: none for the battle's view from above, the middle for a level camera, the bottom
+// when looking up, and a sloping horizon's lower end when rolled.
+TEST(ViewProjection, SkyBottomIsTheLowestRayAboveTheHorizon) {
+    struct Case {
+        vec3 degrees;
+        float field_of_view;
+        bool sky;
+        std::optional<float> expected;  // where known without the scan
+    };
+    const std::vector<Case> cases = {
+        {{45, 0, 0}, 50, false, std::nullopt},  // looks down past the top of the screen
+        {{0, 30, 0}, 60, true, 0.0f},           // level: the horizon across the middle
+        {{-40, 0, 0}, 60, true, -1.0f},         // looking up: sky to the bottom
+        {{10, 0, 0}, 60, true, std::nullopt},   // a little down: a band at the top
+        {{5, -70, 20}, 60, true, std::nullopt},  // rolled: the horizon slopes
+    };
+    sg::testing::TestWorld test;
+    Object* holder = test.world->create("Camera");
+    Camera& camera = holder->add<Camera>();
+    const vec2 screen(1280, 720);
+    test.world->set_screen_size(screen);
+    for (const Case& c : cases) {
+        holder->set_position(vec3(3, 10, -2));
+        holder->set_euler_angles(c.degrees);
+        camera.field_of_view = c.field_of_view;
+        const glm::mat4 inverse = glm::inverse(view_projection(camera, screen));
+        std::optional<float> scanned;
+        for (int i = 0; i <= 200; ++i)
+            for (int j = 0; j <= 2000; ++j) {
+                const float x = -1.0f + i * 0.01f, y = -1.0f + j * 0.001f;
+                const vec4 far = inverse * vec4(x, y, 1, 1), near = inverse * vec4(x, y, -1, 1);
+                if (far.y / far.w - near.y / near.w > 0) {
+                    if (!scanned || y < *scanned) scanned = y;
+                    break;
+                }
+            }
+        const std::optional<float> bottom = sky_bottom(inverse);
+        const std::string pose = "pitch " + std::to_string(c.degrees.x) + " roll " + std::to_string(c.degrees.z);
+        ASSERT_EQ(scanned.has_value(), c.sky) << pose;
+        ASSERT_EQ(bottom.has_value(), c.sky) << pose;
+        if (!bottom) continue;
+        EXPECT_NEAR(*bottom, *scanned, 0.003f) << pose;
+        if (c.expected) {
+            EXPECT_NEAR(*bottom, *c.expected, 0.003f) << pose;
+        }
     }
 }
 
