@@ -28,6 +28,11 @@ public:
 
     // Called by the engine once at the end of every frame; writes what changed since the last commit.
     virtual void commit() = 0;
+
+    // Counts the changes to what the store holds (a new value written, a key deleted, everything
+    // deleted): while it stays the same, every entry holds what it held, so a component that
+    // writes its keys every frame may leave out a write of what it wrote before.
+    virtual std::uint64_t changes() const = 0;
 };
 
 }  // namespace sg

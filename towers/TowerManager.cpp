@@ -102,10 +102,20 @@ void TowerManager::on_frame() {
         Refresh();
     if (scene().input().key_went_down(Key::R)) Refresh();
     if (startBut.shown()) {
+        // writing what the store holds changes nothing: the slots are written again only once
+        // they or anything in the store changed since this tower last wrote them
         Store& store = scene().store();
-        store.set_string(keys_[0], Item0);
-        store.set_string(keys_[1], Item1);
-        store.set_string(keys_[2], Item2);
+        if (!written_.known || written_.changes != store.changes() || written_.items[0] != Item0 ||
+            written_.items[1] != Item1 || written_.items[2] != Item2) {
+            store.set_string(keys_[0], Item0);
+            store.set_string(keys_[1], Item1);
+            store.set_string(keys_[2], Item2);
+            written_.items[0] = Item0;
+            written_.items[1] = Item1;
+            written_.items[2] = Item2;
+            written_.changes = store.changes();
+            written_.known = true;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // A tower's three item slots, kept in the store between runs, and the shared properties panel
 // (damage, attack speed, range, level and the slots' pictures) filled for the selected tower.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,12 @@ private:
     void show_slot(SlotPicture& slot, const std::string& code, Picture* picture);
 
     std::array<std::string, 3> keys_;  // "Item0" + name and so on, made once for the writes between waves
+    struct Written {
+        bool known = false;
+        std::array<std::string, 3> items;  // the slots as last written
+        std::uint64_t changes = 0;         // the store's count of changes right after
+    };
+    Written written_;
     std::array<SlotPicture, 3> pictures_;
     std::string path_;                 // reused for "ITEM/" + code
 };

@@ -23,6 +23,7 @@ const StoreValue* StoreEntries::find(std::string_view key) const {
 
 void StoreEntries::load(std::string key, StoreValue value) {
     values_.insert_or_assign(std::move(key), std::move(value));
+    ++changes_;
 }
 
 void StoreEntries::set_int(std::string_view key, std::int32_t value) {
@@ -34,6 +35,7 @@ void StoreEntries::set_int(std::string_view key, std::int32_t value) {
         if (held && *held == value) return;
         it->second = value;
     }
+    ++changes_;
     dirty_.emplace(key);
 }
 
@@ -46,6 +48,7 @@ void StoreEntries::set_string(std::string_view key, std::string_view value) {
         if (held && *held == value) return;
         it->second.emplace<std::string>(value);
     }
+    ++changes_;
     dirty_.emplace(key);
 }
 
@@ -53,6 +56,7 @@ void StoreEntries::erase(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
+    ++changes_;
     dirty_.emplace(key);
 }
 
@@ -60,6 +64,7 @@ void StoreEntries::clear() {
     values_.clear();
     dirty_.clear();
     wiped_ = true;
+    ++changes_;
 }
 
 void StoreEntries::forget_changes() {

@@ -38,11 +38,14 @@ public:
     const std::set<std::string, std::less<>>& dirty() const { return dirty_; }
     void forget_changes();
     const std::map<std::string, StoreValue, std::less<>>& values() const { return values_; }
+    // Counts every change of a value, written, loaded or deleted.
+    std::uint64_t changes() const { return changes_; }
 
 private:
     std::map<std::string, StoreValue, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;
     bool wiped_ = false;
+    std::uint64_t changes_ = 0;
 };
 
 // For tests, and for runs that must leave no save behind.
@@ -59,6 +62,7 @@ public:
     void delete_key(std::string_view key) override;
     void delete_all() override;
     void commit() override;
+    std::uint64_t changes() const override { return entries_.changes(); }
 
     const StoreEntries& entries() const { return entries_; }
     // Commits that had something to write, i.e. what a store on disk would spend a transaction on.

@@ -40,6 +40,7 @@ public:
         if (!closed_) backing_->delete_all();
     }
     void commit() override { backing_->commit(); }
+    std::uint64_t changes() const override { return backing_->changes(); }
 
 private:
     Store* backing_;

@@ -41,6 +41,7 @@ public:
     void delete_key(std::string_view key) override;
     void delete_all() override;
     void commit() override;
+    std::uint64_t changes() const override { return entries_.changes(); }
 
     const std::filesystem::path& file() const { return file_; }
     // False when the file could not be opened and this run keeps its progress in memory only.

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <locale>
 #include <string>
 
@@ -126,6 +127,28 @@ TEST_F(TowerManagerTest, WritesItsSlotsInEveryFrameOnlyWhileTheStartButtonIsShow
     slots("yol (1)").Item1 = "slow";
     tw.step(3);
     EXPECT_EQ(tw.store.get_string("Item1yol (1)", "?"), "poison");
+}
+
+// The slots are written only when something changed, which must not lose a write: whatever else
+// deletes or overwrites a slot's key between waves, the next frame puts the tower's item back.
+TEST_F(TowerManagerTest, BetweenWavesASlotChangedElsewhereIsWrittenBackAtTheNextFrame) {
+    load(true);
+    tw.step();  // the first frame reads the slots from the store
+    slots("yol (1)").Item0 = "ad";
+    tw.step(2);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the key deleted", [&] { tw.world->store().delete_key("Item0yol (1)"); }},
+        {"another value written", [&] { tw.world->store().set_string("Item0yol (1)", "slow"); }},
+        {"everything deleted", [&] { tw.world->store().delete_all(); }},
+        {"another key changed", [&] { tw.world->store().set_int("Money", 7); }},
+        {"nothing", [] {}},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        tw.step();
+        EXPECT_EQ(tw.store.get_string("Item0yol (1)", "?"), "ad") << what;
+        EXPECT_EQ(tw.store.get_string("Item1yol (1)", "?"), "") << what;
+    }
 }
 
 TEST_F(TowerManagerTest, TheSelectedTowerFillsThePanelWithItsStatsAndLevel) {

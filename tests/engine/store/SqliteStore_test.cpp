@@ -218,6 +218,7 @@ TEST_P(AnyStore, RewritingHeldValuesCostsNoTransaction) {
     store().set_string("blank", "");
     store().commit();
     ASSERT_EQ(transactions(), 1u);
+    const std::uint64_t changes = store().changes();
     for (int frame = 0; frame < 200; ++frame) {
         store().set_int("wave", 3);
         store().set_string("hero", "Ada");
@@ -226,6 +227,7 @@ TEST_P(AnyStore, RewritingHeldValuesCostsNoTransaction) {
         store().commit();
     }
     EXPECT_EQ(transactions(), 1u);
+    EXPECT_EQ(store().changes(), changes) << "what it held, it holds: nothing to write again";
 }
 
 TEST_P(AnyStore, EachKindOfChangeCostsOneTransaction) {
@@ -242,7 +244,9 @@ TEST_P(AnyStore, EachKindOfChangeCostsOneTransaction) {
     std::size_t expected = transactions();
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
+        const std::uint64_t before = store().changes();
         change(store());
+        EXPECT_GT(store().changes(), before);
         store().commit();
         EXPECT_EQ(transactions(), ++expected);
         store().commit();
