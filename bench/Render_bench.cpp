@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/ThreadTimes.h"
 #include "render/GlRenderer.h"
 #include "desktop/GameStart.h"
 #include "desktop/Window.h"
@@ -117,6 +119,7 @@ void BM_RenderFullBattle(benchmark::State& state) {
         stats = renderer.render(battle.engine->world(), screen, std::nullopt);
     }
     glFinish();
+    const ThreadTimes cpu_before = thread_times();
     const std::uint64_t before = allocations();
     for (auto _ : state) {
         battle.fall();
@@ -124,13 +127,21 @@ void BM_RenderFullBattle(benchmark::State& state) {
         stats = renderer.render(battle.engine->world(), screen, std::nullopt);
         glFinish();  // the frame is drawn, not only queued
     }
+    const std::uint64_t made = allocations() - before;
+    // where the time goes: the drawing thread (with any other of the process, idle by now) shades
+    // the corners and bins the triangles before the rasteriser's threads fill them, so a frame
+    // takes about the first plus the second over the number of rasteriser threads
+    const ThreadTimes cpu_after = thread_times();
+    const auto per_frame = [&](double ms) { return ms / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)); };
+    state.counters["draw_thread_ms"] = per_frame(cpu_after.other_ms - cpu_before.other_ms);
+    state.counters["rasteriser_ms"] = per_frame(cpu_after.rasteriser_ms - cpu_before.rasteriser_ms);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = static_cast<double>(stats.draw_calls);
     state.counters["instances"] = static_cast<double>(stats.mesh_instances);
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["particles"] = static_cast<double>(stats.particles);
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RenderFullBattle)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
