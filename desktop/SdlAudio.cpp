@@ -37,7 +37,11 @@ SdlAudio::SdlAudio(std::ostream& messages) : messages_(messages), silent_clock_(
     // the front end's own SDL_Init leaves audio out; the subsystem counts its users, so this pairs
     // with the quit in the destructor whatever else started SDL
     subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (subsystem_) open_ = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 1024) == 0;
+    // The mixer works at the format every sound of the game is made in (22050 Hz mono 16-bit) and SDL
+    // converts its output to the device's as it streams. Mixing at the device's format instead made
+    // each clip be converted whole as it loaded: a theme's first play held the frame 40-140 ms and
+    // took a 28 MB buffer for a moment, which stayed in the process's memory.
+    if (subsystem_) open_ = Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, 1, kMixSamples, nullptr, 0) == 0;
     if (!open_) {
         messages_ << "sound: no audio device (" << SDL_GetError() << "); the game runs silent\n";
         return;

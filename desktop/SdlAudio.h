@@ -23,6 +23,10 @@ public:
     // Voices playing at once; one more clip takes the channel of the oldest non-looping voice that
     // is not kept.
     static constexpr int kChannels = 32;
+    // The mixer's rate, that of the game's sound files (tools/make_assets.py), and its buffer: 512
+    // samples, 23 ms of sound.
+    static constexpr int kMixRate = 22050;
+    static constexpr int kMixSamples = 512;
 
     // Opens the default audio device; a failure is said once on `messages`.
     explicit SdlAudio(std::ostream& messages);

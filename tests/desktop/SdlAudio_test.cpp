@@ -202,6 +202,25 @@ TEST_F(SdlAudioOnTheDummyDriver, AFileThatDoesNotLoadIsSaidOnceAndPlaysNothing) 
     EXPECT_NE(audio->play(tone, 1, false), 0u) << "other clips still play";
 }
 
+// A sound in another format than the mixer's is converted whole as it first plays, holding that
+// frame; the game's own sounds must never need it.
+TEST(SdlAudioFormat, EverySoundOfTheGameIsInTheMixersFormat) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(SPIREGUARD_ASSET_DIR))) {
+        if (entry.path().extension() != ".wav") continue;
+        ++files;
+        SDL_AudioSpec spec{};
+        Uint8* samples = nullptr;
+        Uint32 bytes = 0;
+        ASSERT_NE(SDL_LoadWAV(entry.path().c_str(), &spec, &samples, &bytes), nullptr) << entry.path() << ": " << SDL_GetError();
+        SDL_FreeWAV(samples);
+        EXPECT_EQ(spec.freq, SdlAudio::kMixRate) << entry.path();
+        EXPECT_EQ(spec.channels, 1) << entry.path();
+        EXPECT_EQ(spec.format, AUDIO_S16LSB) << entry.path();
+    }
+    EXPECT_GT(files, 0) << "no sounds found under " << SPIREGUARD_ASSET_DIR;
+}
+
 TEST(SdlAudioWithoutADevice, SaysSoOnceAndKeepsTheClipsTimingSilently) {
     // the driver is chosen when the audio subsystem starts; one that something else keeps running
     // has its driver already
