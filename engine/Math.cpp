@@ -18,7 +18,13 @@ float wrap_degrees(float degrees) {
     return wrapped;
 }
 
-quat angle_axis(float degrees, vec3 axis) { return glm::angleAxis(degrees * kRadians, glm::normalize(axis)); }
+quat angle_axis(float degrees, vec3 axis) {
+    const float radians = degrees * kRadians;
+    const float half = radians * 0.5f;
+    // the sine of a zero is that very zero and its cosine 1: a turn by nothing needs neither
+    if (half == 0) return quat(1.0f, glm::normalize(axis) * half);
+    return glm::angleAxis(radians, glm::normalize(axis));
+}
 
 quat euler(vec3 degrees) {
     // z first, then x, then y: q = qy * qx * qz

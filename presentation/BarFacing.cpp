@@ -10,29 +10,38 @@ namespace {
 
 constexpr float kFull = 100;  // the bar's length at full health
 
-void show(const ObjectRef& object, bool shown) {
-    if (!object) return;
+// The renderer on `object`, looked up again only once `object` is another one or gone.
+Renderer* renderer_of(const ObjectRef& object, Ref<Renderer>& kept) {
+    Object* at = object.get();
+    if (!at) return nullptr;
+    if (kept.object() != at) kept = at->get<Renderer>();
+    return kept.get();
+}
+
+void show(Renderer* renderer, bool shown) {
     // the renderer, not the object: a hidden bar's own HealthBar would stop following the health
-    if (auto* renderer = object->get<Renderer>()) renderer->enabled = shown;
+    if (renderer) renderer->enabled = shown;
 }
 
 }  // namespace
 
 void BarFacing::on_frame() {
-    if (!bar) return;
-    const float length = bar->local_scale().z;
+    Object* shown_bar = bar.get();
+    if (!shown_bar) return;
+    const float length = shown_bar->local_scale().z;
     const bool damaged = length < kFull - 0.01f;
-    show(bar, damaged);
-    show(back, damaged);
+    show(renderer_of(bar, bar_renderer_), damaged);
+    show(renderer_of(back, back_renderer_), damaged);
     if (!damaged) return;
     if (const Camera* camera = scene().current_camera()) {
         // the bar runs along the holder's z: the camera's own turn, a quarter turn further, lays
         // it along the camera's left with the camera's up, flat to the screen
-        object().set_rotation(camera->object().rotation() * euler(0, -90, 0));
+        static const quat kQuarterTurn = euler(0, -90, 0);
+        object().set_rotation(camera->object().rotation() * kQuarterTurn);
     }
     // the bar keeps its left end where the full bar's is and shortens from the right
-    const vec3 at = bar->local_position();
-    bar->set_local_position(vec3(at.x, at.y, (kFull - length) * 0.5f));
+    const vec3 at = shown_bar->local_position();
+    shown_bar->set_local_position(vec3(at.x, at.y, (kFull - length) * 0.5f));
 }
 
 void BarFacing::describe(Fields<BarFacing>& f) {

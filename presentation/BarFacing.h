@@ -6,6 +6,8 @@
 
 namespace sg {
 
+class Renderer;
+
 class BarFacing : public Component {
 public:
     ObjectRef bar;   // the bar, 100 long at full health
@@ -15,6 +17,10 @@ public:
 
     static const TypeInfo& static_type();
     static void describe(Fields<BarFacing>& f);
+
+private:
+    Ref<Renderer> bar_renderer_;
+    Ref<Renderer> back_renderer_;
 };
 
 }  // namespace sg

@@ -14,17 +14,20 @@ constexpr float kPi = 3.14159265f;
 }  // namespace
 
 void WalkBob::on_frame() {
-    if (!look_ || !look_->active_self()) {
-        look_ = nullptr;
-        for (std::size_t i = 0; i < kLooks && !look_; ++i)
-            if (Object* look = object().child(i); look && look->active_self()) look_ = look;
-        if (!look_) return;
+    Object* look = look_.get();
+    if (!look || !look->active_self()) {
+        look = nullptr;
+        for (std::size_t i = 0; i < kLooks && !look; ++i)
+            if (Object* child = object().child(i); child && child->active_self()) look = child;
+        look_ = look;
+        if (!look) return;
     }
     // enemies of one wave start out of step with each other, by their order of creation
     if (phase_ < 0) phase_ = static_cast<float>(object().serial() % 7) * 0.9f;
     phase_ = std::fmod(phase_ + scene().time().delta() * steps * kPi, 2 * kPi);
-    look_->set_local_position(vec3(0, height * std::abs(std::sin(phase_)), 0));
-    look_->set_local_rotation(euler(0, 0, sway * std::sin(phase_)));
+    const float wave = std::sin(phase_);
+    look->set_local_position(vec3(0, height * std::abs(wave), 0));
+    look->set_local_rotation(euler(0, 0, sway * wave));
 }
 
 void WalkBob::describe(Fields<WalkBob>& f) {

@@ -135,6 +135,29 @@ TEST(WaveWatcher, OnlyTheLastInLineReachingTheHomeTowerShowsTheButtonAndTheShopE
     EXPECT_FALSE(w.shop_shown());
 }
 
+// The watcher sees the enemies as a find by path does, whatever changed since the last frame.
+TEST(WaveWatcher, AnEnemyHiddenOrRenamedCountsAsGoneAndOneShownAgainAsThere) {
+    WatcherWorld w(2);  // three enemies
+    w.begin_wave();
+    ASSERT_EQ(w.spawner().enemNum, 3);
+    Object* first = w.enemy(0);
+    Object* third = w.enemy(2);
+    first->set_active(false);
+    w.enemy(1)->set_name("Renamed");
+    w.tw.step(2);
+    EXPECT_FALSE(w.start_shown()) << "the last in line still walks";
+
+    third->set_active(false);
+    first->set_active(true);
+    w.tw.step(2);
+    EXPECT_FALSE(w.start_shown()) << "the first is back";
+
+    w.tw.world->destroy(*first);
+    w.tw.step(2);
+    EXPECT_TRUE(w.start_shown());
+    EXPECT_EQ(w.stored(), 3);
+}
+
 TEST(WaveWatcher, TheLastInLineWalkingIntoTheHomeTowerShowsTheButtonInThatFrame) {
     // the home tower's volume sits on the spawn point of the last of three, away from the others
     const std::string finish = R"js(, {"name": "Finish", "position": [1.52, 0, 99.6], "components": [
