@@ -13,10 +13,12 @@ void HealthBar::on_first_frame() {
 }
 
 void HealthBar::on_frame() {
-    if (!enemyHealth || !numb) return;
+    const EnemyHealth* own_health = enemyHealth.get();
+    const EnemyNumber* spawner = numb.get();
+    if (!own_health || !spawner) return;
     // measured against the latest wave's full health, which may not be the wave this enemy came with
-    auto full = static_cast<float>(numb->healthScore);
-    float health = enemyHealth->Health();
+    auto full = static_cast<float>(spawner->healthScore);
+    float health = own_health->Health();
     if (health == full || full == 0) return;  // at full health the bar keeps the template's length
     barLenght = health * 100 / full;
     vec3 scale = object().local_scale();

@@ -57,9 +57,12 @@ void Turner::on_first_frame() {
 }
 
 void Turner::on_frame() {
-    if (ses && gameManager) ses->set_mute(!gameManager->gameSound);
+    SoundSource* sound = ses.get();
+    const GameManager* manager = gameManager.get();
+    if (sound && manager) sound->set_mute(!manager->gameSound);
     // enemies wait for the first wave start, except the tutorial's, which walk at once
-    if ((sta && sta->start) || scene().find("TutorialManager") != nullptr) Way();
+    const StartBut* button = sta.get();
+    if ((button && button->start) || scene().find("TutorialManager") != nullptr) Way();
     // without a slow asked for, the routine would end at once
     if (Slow || SlowOP || Slowyan) start_routine(SlowNum());
 }

@@ -18,17 +18,22 @@ float wrap_degrees(float degrees) {
     return wrapped;
 }
 
-quat angle_axis(float degrees, vec3 axis) {
+namespace {
+// A turn about an axis of unit length.
+quat turn_about(float degrees, vec3 unit) {
     const float radians = degrees * kRadians;
     const float half = radians * 0.5f;
     // the sine of a zero is that very zero and its cosine 1: a turn by nothing needs neither
-    if (half == 0) return quat(1.0f, glm::normalize(axis) * half);
-    return glm::angleAxis(radians, glm::normalize(axis));
+    if (half == 0) return quat(1.0f, unit * half);
+    return glm::angleAxis(radians, unit);
 }
+}  // namespace
+
+quat angle_axis(float degrees, vec3 axis) { return turn_about(degrees, glm::normalize(axis)); }
 
 quat euler(vec3 degrees) {
-    // z first, then x, then y: q = qy * qx * qz
-    return angle_axis(degrees.y, {0, 1, 0}) * angle_axis(degrees.x, {1, 0, 0}) * angle_axis(degrees.z, {0, 0, 1});
+    // z first, then x, then y: q = qy * qx * qz (normalising these axes gives them back, to the bit)
+    return turn_about(degrees.y, {0, 1, 0}) * turn_about(degrees.x, {1, 0, 0}) * turn_about(degrees.z, {0, 0, 1});
 }
 
 vec3 euler_angles(quat q) {

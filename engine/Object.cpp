@@ -230,6 +230,19 @@ vec3 Object::transform_point(vec3 local_point) const {
     return point;
 }
 
+void Object::transform_points(vec3 (&points)[4]) const {
+    for (const Object* at = this; at; at = at->parent_) {
+        if (at->plain_) {
+            for (vec3& point : points) point = point + vec3(0.0f);
+            continue;
+        }
+        const vec3 position = at->local_position_;
+        const quat rotation = at->local_rotation_;
+        const vec3 scale = at->local_scale_;
+        for (vec3& point : points) point = position + rotation * (scale * point);
+    }
+}
+
 void Object::set_position(vec3 world_position) {
     if (!parent_) {
         set_local_position(world_position);

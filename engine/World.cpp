@@ -590,7 +590,12 @@ void World::dispatch_presses() {
 void World::run_per_frame_calls() {
     // components added during these calls have their first frame next frame
     const std::size_t count = frame_components_.size();
+    // the components and their objects lie all over the heap: each is asked for a few calls ahead
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < count && i < kAhead; ++i) __builtin_prefetch(frame_components_[i]);
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(frame_components_[i + kAhead]);
+        if (i + kAhead / 2 < count) __builtin_prefetch(frame_components_[i + kAhead / 2]->object_);
         Component* component = frame_components_[i];
         if (component->started_ && !component->dead_ && component->object_->active_in_hierarchy_) component->on_frame();
     }

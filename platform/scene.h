@@ -177,6 +177,8 @@ public:
     vec3 up() const;
     // Maps a point from this object's local space to world space.
     vec3 transform_point(vec3 local_point) const;
+    // The same for four points at once, each to the same bits as by itself.
+    void transform_points(vec3 (&points)[4]) const;
     // Changes each time the world placement (position, rotation or scale) may have changed, through
     // this object or a parent; what was worked out from the placement at one value holds while it
     // stays.

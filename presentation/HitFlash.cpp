@@ -25,15 +25,20 @@ void HitFlash::on_first_frame() {
 }
 
 void HitFlash::on_frame() {
-    if (!health_) return;
-    if (!look_) look_ = shown_look(object());
-    const float health = health_->Health();
+    const EnemyHealth* own_health = health_.get();
+    if (!own_health) return;
+    Renderer* look = look_.get();
+    if (!look) {
+        look_ = shown_look(object());
+        look = look_.get();
+    }
+    const float health = own_health->Health();
     if (health < last_health_) left_ = seconds;
     last_health_ = health;
     left_ -= scene().time().delta();
-    if (look_) {
+    if (look) {
         const float glow = left_ > 0 ? brightness : 1.0f;
-        look_->color = vec4(glow, glow, glow, 1);
+        look->color = vec4(glow, glow, glow, 1);
     }
     // the enemy goes at the end of the frame in which its health is gone, and its health may
     // already have dropped it below the ground: the puff stands where it last walked

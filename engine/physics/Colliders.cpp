@@ -30,10 +30,10 @@ void BoxCollider::shape_bounds(vec3& low, vec3& high) const {
     // mapped half edges; their absolute sum is the half size of the box around them.
     const Object& o = object();
     vec3 half = size * 0.5f;
-    vec3 mid = o.transform_point(center);
-    vec3 reach = glm::abs(o.transform_point(center + vec3(half.x, 0, 0)) - mid) +
-                 glm::abs(o.transform_point(center + vec3(0, half.y, 0)) - mid) +
-                 glm::abs(o.transform_point(center + vec3(0, 0, half.z)) - mid);
+    vec3 points[4] = {center, center + vec3(half.x, 0, 0), center + vec3(0, half.y, 0), center + vec3(0, 0, half.z)};
+    o.transform_points(points);
+    const vec3 mid = points[0];
+    vec3 reach = glm::abs(points[1] - mid) + glm::abs(points[2] - mid) + glm::abs(points[3] - mid);
     low = mid - reach;
     high = mid + reach;
 }
