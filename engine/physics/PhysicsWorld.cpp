@@ -287,6 +287,9 @@ void PhysicsWorld::find_overlaps() {
             if (!touch_on(cross1, entry.low, entry.high, other.low, other.high) ||
                 !touch_on(cross2, entry.low, entry.high, other.low, other.high))
                 continue;
+            // two solid colliders without a body touch to no end: nothing rests on the other, and
+            // only a trigger volume cares about a contact without one
+            if (!entry.body && !other.body && !entry.collider->is_trigger && !other.collider->is_trigger) continue;
             if (same_tree_line(entry.collider->object(), other.collider->object())) continue;
             overlaps_.emplace_back(std::min(index, open), std::max(index, open));
         }
