@@ -178,9 +178,16 @@ TEST_F(Runner, ABadFlagOrValueIsOneLineNamingIt) {
 // Headless, and in a window (whose checks run while it opens unseen): the same one line, and the
 // windowed run draws no picture.
 TEST_F(Runner, ABrokenSceneFileNamesTheFileTheObjectAndTheField) {
-    for (const char* mode : {"--headless", "--frames 1 --screenshot shot.png"}) {
-        SCOPED_TRACE(mode);
-        RunResult result = run(std::string(mode) + " --memory-store --assets " + shell_quoted(kBrokenAssets));
+    struct Mode {
+        const char* arguments;
+        // A windowed run loads Mesa's driver, which Mesa unloads before a sanitizer build's leak
+        // check looks: what it kept then names no library a suppression could match (as for the
+        // drawing tests). A plain build ignores the setting.
+        const char* environment;
+    };
+    for (const Mode mode : {Mode{"--headless", ""}, Mode{"--frames 1 --screenshot shot.png", "LSAN_OPTIONS=detect_leaks=0"}}) {
+        SCOPED_TRACE(mode.arguments);
+        RunResult result = run(std::string(mode.arguments) + " --memory-store --assets " + shell_quoted(kBrokenAssets), mode.environment);
         EXPECT_EQ(result.exit_code, 2);
         std::vector<std::string> lines = result.err_lines();
         ASSERT_EQ(lines.size(), 1u) << result.err;
