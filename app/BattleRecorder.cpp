@@ -8,6 +8,7 @@
 
 #include "battle/EnemyNumber.h"
 #include "engine/Engine.h"
+#include "engine/FileStamp.h"
 
 namespace sg {
 
@@ -16,15 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kFramesReserved = 60 * 60 * 30;  // half an hour at 60 frames a second
-
-std::string utc_stamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
-}
 
 bool is_replay_name(const fs::path& file) {
     const std::string name = file.filename().string();
@@ -148,7 +140,7 @@ void BattleRecorder::before_action(const ScriptAction& action) {
 void BattleRecorder::write(const Replay& replay) {
     std::error_code error;
     fs::create_directories(folder_, error);
-    const std::string stem = "battle-" + utc_stamp();
+    const std::string stem = "battle-" + file_stamp(std::time(nullptr), StampClock::utc);
     // a counter of fixed width after the time keeps name order the order of writing
     fs::path file;
     for (int n = 1; n < 100; ++n) {

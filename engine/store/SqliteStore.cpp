@@ -16,6 +16,8 @@
 
 #include <unistd.h>
 
+#include "engine/FileStamp.h"
+
 namespace sg {
 namespace fs = std::filesystem;
 
@@ -62,15 +64,6 @@ bool run(sqlite3_stmt* statement, bool bound) {
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return done;
-}
-
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
 }
 
 fs::path unused_name(const fs::path& wanted) {
@@ -405,7 +398,7 @@ SqliteStore::Outcome SqliteStore::connect() {
 bool SqliteStore::set_aside() {
     const std::string error = error_;
     give_up(Outcome::corrupt, error);
-    const fs::path moved = unused_name(file_.string() + ".corrupt-" + timestamp());
+    const fs::path moved = unused_name(file_.string() + ".corrupt-" + file_stamp(std::time(nullptr), StampClock::local));
     std::error_code ec;
     std::string what = "it";
     if (fs::exists(file_, ec)) fs::rename(file_, moved, ec);
