@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/FixedStepRun.h"
+#include "app/ReportingFailures.h"
 #include "app/RunSetup.h"
 #include "engine/Engine.h"
 #include "engine/SceneFile.h"
@@ -30,14 +31,7 @@ int run(const RunOptions& options, std::ostream& errors) {
 }  // namespace
 
 int run_headless(const RunOptions& options, std::ostream& errors) {
-    try {
-        return run(options, errors);
-    } catch (const RunFailure& failure) {
-        errors << "spireguard: " << failure.what() << '\n';
-    } catch (const SceneError& broken) {
-        errors << "spireguard: " << broken.what() << '\n';
-    }
-    return 2;
+    return reporting_failures(errors, [&] { return run(options, errors); });
 }
 
 }  // namespace sg

@@ -5,6 +5,7 @@
 
 #include "app/BattleRecorder.h"
 #include "app/Dump.h"
+#include "app/ReportingFailures.h"
 #include "app/RunSetup.h"
 #include "app/ScriptPlayer.h"
 #include "engine/Engine.h"
@@ -129,7 +130,7 @@ int run_replay_headless(const RunOptions& options, std::ostream& out, std::ostre
         errors << "spireguard: " << failure.what() << '\n';
         return 2;
     }
-    try {
+    return reporting_failures(errors, [&] {
         std::ostringstream engine_messages;
         EngineOptions engine_options = replay_engine_options(options, replay);
         engine_options.messages = &engine_messages;
@@ -140,12 +141,7 @@ int run_replay_headless(const RunOptions& options, std::ostream& out, std::ostre
             throw RunFailure("--dump: cannot write " + in_quotes(options.dump->string()));
         (matched ? out : errors) << (matched ? "" : "spireguard: ") << playback.verdict() << '\n';
         return matched ? 0 : 1;
-    } catch (const RunFailure& failure) {
-        errors << "spireguard: " << failure.what() << '\n';
-    } catch (const SceneError& broken) {
-        errors << "spireguard: " << broken.what() << '\n';
-    }
-    return 2;
+    });
 }
 
 }  // namespace sg

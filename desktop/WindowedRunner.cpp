@@ -13,6 +13,7 @@
 #include "app/Dump.h"
 #include "app/FixedStepRun.h"
 #include "app/ReplayPlayback.h"
+#include "app/ReportingFailures.h"
 #include "app/RunSetup.h"
 #include "app/ScriptPlayer.h"
 #include "desktop/DesktopApplication.h"
@@ -314,31 +315,14 @@ int replay(const RunOptions& options, std::ostream& out, std::ostream& errors) {
     return matched ? 0 : 1;
 }
 
-// A run that cannot start or goes wrong in a way the player can mend ends with one line and exit 2.
-template <class Run>
-int reporting_failures(std::ostream& errors, Run run) {
-    try {
-        return run();
-    } catch (const RunFailure& failure) {
-        errors << "spireguard: " << failure.what() << '\n';
-    } catch (const SceneError& broken) {
-        errors << "spireguard: " << broken.what() << '\n';
-    } catch (const WindowError& no_window) {
-        errors << "spireguard: " << no_window.what() << '\n';
-    } catch (const GlError& no_drawing) {
-        errors << "spireguard: " << no_drawing.what() << '\n';
-    }
-    return 2;
-}
-
 }  // namespace
 
 int run_windowed_replay(const RunOptions& options, std::ostream& out, std::ostream& errors) {
-    return reporting_failures(errors, [&] { return replay(options, out, errors); });
+    return reporting_failures<WindowError, GlError>(errors, [&] { return replay(options, out, errors); });
 }
 
 int run_windowed(const RunOptions& options, std::ostream& errors) {
-    return reporting_failures(errors, [&] { return run(options, errors); });
+    return reporting_failures<WindowError, GlError>(errors, [&] { return run(options, errors); });
 }
 
 }  // namespace sg
