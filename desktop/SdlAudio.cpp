@@ -67,22 +67,20 @@ VoiceId SdlAudio::play(const AudioClip& clip, float volume, bool loop) {
     }
     Mix_Chunk* chunk = chunk_of(clip);
     if (!chunk) return 0;
-    const int channel = free_channel();
+    const int channel = channels_.slot_for_new([](int slot) { return g_finished[static_cast<std::size_t>(slot)].load(); });
     if (channel < 0) return 0;  // every channel holds a looping or kept voice: those win over one more shot
     const auto slot = static_cast<std::size_t>(channel);
     // a voice still on the channel is the oldest one, taken over; its finish is reported inside the
     // halt, so the flag lowered next belongs to the new voice alone
-    if (channels_[slot].voice != 0) Mix_HaltChannel(channel);
+    if (channels_.voice_in(channel) != 0) Mix_HaltChannel(channel);
     g_finished[slot].store(false);
     Mix_Volume(channel, mixer_volume(volume));  // before the first sample
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         g_finished[slot].store(true);
-        channels_[slot] = Channel{};
+        channels_.clear(channel);
         return 0;
     }
-    const VoiceId id = next_voice();
-    channels_[slot] = Channel{id, loop, false, ++plays_};
-    return id;
+    return channels_.start(channel, loop);
 }
 
 void SdlAudio::set_volume(VoiceId voice, float volume) {
@@ -90,7 +88,7 @@ void SdlAudio::set_volume(VoiceId voice, float volume) {
         silent_.set_volume(voice, volume);
         return;
     }
-    if (playing(voice)) Mix_Volume(channel_of(voice), mixer_volume(volume));
+    if (playing(voice)) Mix_Volume(channels_.slot_of(voice), mixer_volume(volume));
 }
 
 void SdlAudio::stop(VoiceId voice) {
@@ -98,10 +96,10 @@ void SdlAudio::stop(VoiceId voice) {
         silent_.stop(voice);
         return;
     }
-    const int channel = channel_of(voice);
+    const int channel = channels_.slot_of(voice);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
-    channels_[static_cast<std::size_t>(channel)].voice = 0;
+    channels_.clear(channel);
 }
 
 bool SdlAudio::playing(VoiceId voice) const {
@@ -109,18 +107,18 @@ bool SdlAudio::playing(VoiceId voice) const {
         catch_up();
         return silent_.playing(voice);
     }
-    const int channel = channel_of(voice);
+    const int channel = channels_.slot_of(voice);
     return channel >= 0 && !g_finished[static_cast<std::size_t>(channel)].load();
 }
 
 void SdlAudio::keep_channel(VoiceId voice) {
-    if (const int channel = channel_of(voice); channel >= 0) channels_[static_cast<std::size_t>(channel)].kept = true;
+    channels_.keep(voice);
 }
 
 std::optional<float> SdlAudio::volume(VoiceId voice) const {
     if (!open_) return silent_.volume(voice);
     if (!playing(voice)) return std::nullopt;
-    return static_cast<float>(Mix_Volume(channel_of(voice), -1)) / MIX_MAX_VOLUME;
+    return static_cast<float>(Mix_Volume(channels_.slot_of(voice), -1)) / MIX_MAX_VOLUME;
 }
 
 Mix_Chunk* SdlAudio::chunk_of(const AudioClip& clip) {
@@ -130,30 +128,6 @@ Mix_Chunk* SdlAudio::chunk_of(const AudioClip& clip) {
     if (!chunk) messages_ << "sound: cannot play " << clip.file << " (" << Mix_GetError() << ")\n";
     chunks_.emplace(clip.file, std::unique_ptr<Mix_Chunk, FreeChunk>(chunk));
     return chunk;
-}
-
-int SdlAudio::channel_of(VoiceId voice) const {
-    if (voice == 0) return -1;
-    for (int channel = 0; channel < kChannels; ++channel)
-        if (channels_[static_cast<std::size_t>(channel)].voice == voice) return channel;
-    return -1;
-}
-
-int SdlAudio::free_channel() const {
-    int oldest = -1;
-    for (int channel = 0; channel < kChannels; ++channel) {
-        const Channel& entry = channels_[static_cast<std::size_t>(channel)];
-        if (entry.voice == 0 || g_finished[static_cast<std::size_t>(channel)].load()) return channel;
-        if (!entry.loop && !entry.kept && (oldest < 0 || entry.started < channels_[static_cast<std::size_t>(oldest)].started))
-            oldest = channel;
-    }
-    return oldest;
-}
-
-VoiceId SdlAudio::next_voice() {
-    const VoiceId id = next_id_++;
-    if (next_id_ == 0) next_id_ = 1;  // 0 means no voice
-    return id;
 }
 
 void SdlAudio::catch_up() const {

@@ -2,9 +2,7 @@
 // The desktop's audio backend: the game's sound sources played through SDL2_mixer, one mixer channel
 // a voice. Without a usable audio device it plays nothing but keeps the clips' timing, as the
 // headless backend does, so the music still takes its turns.
-#include <array>
 #include <chrono>
-#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -12,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/sound/SilentAudio.h"
+#include "engine/sound/VoiceTable.h"
 #include "platform/sound.h"
 
 struct Mix_Chunk;
@@ -22,7 +21,7 @@ class SdlAudio final : public AudioBackend {
 public:
     // Voices playing at once; one more clip takes the channel of the oldest non-looping voice that
     // is not kept.
-    static constexpr int kChannels = 32;
+    static constexpr int kChannels = VoiceTable::kSlots;
     // The mixer's rate, that of the game's sound files (tools/make_assets.py), and its buffer: 512
     // samples, 23 ms of sound.
     static constexpr int kMixRate = 22050;
@@ -46,30 +45,19 @@ public:
     std::optional<float> volume(VoiceId voice) const;
 
 private:
-    struct Channel {
-        VoiceId voice = 0;  // 0: the channel plays nothing of ours
-        bool loop = false;
-        bool kept = false;  // never taken over while it plays
-        std::uint64_t started = 0;  // the order of the plays, to find the oldest
-    };
     struct FreeChunk {
         void operator()(Mix_Chunk* chunk) const;
     };
 
     // The clip's sound, read from its file the first time; null for a file that does not load.
     Mix_Chunk* chunk_of(const AudioClip& clip);
-    int channel_of(VoiceId voice) const;
-    int free_channel() const;
-    VoiceId next_voice();
     // Without a device: moves the silent timing on to now.
     void catch_up() const;
 
     std::ostream& messages_;
     bool subsystem_ = false;
     bool open_ = false;
-    std::array<Channel, kChannels> channels_{};
-    std::uint64_t plays_ = 0;
-    VoiceId next_id_ = 1;
+    VoiceTable channels_;  // a slot a mixer channel
     // by file; a clip's file is a std::string already, so a lookup allocates nothing
     std::unordered_map<std::string, std::unique_ptr<Mix_Chunk, FreeChunk>> chunks_;
 

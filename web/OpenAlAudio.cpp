@@ -75,12 +75,12 @@ OpenAlAudio::OpenAlAudio(std::ostream& messages) : messages_(messages) {
     }
     device_ = device;
     context_ = context;
-    for (Voice& voice : voices_) alGenSources(1, &voice.source);
+    for (unsigned& source : sources_) alGenSources(1, &source);
 }
 
 OpenAlAudio::~OpenAlAudio() {
     if (!context_) return;
-    for (Voice& voice : voices_) alDeleteSources(1, &voice.source);
+    for (unsigned& source : sources_) alDeleteSources(1, &source);
     for (auto& [file, buffer] : buffers_)
         if (buffer) alDeleteBuffers(1, &buffer);
     alcMakeContextCurrent(nullptr);
@@ -103,64 +103,51 @@ unsigned OpenAlAudio::buffer_of(const AudioClip& clip) {
     return buffer;
 }
 
-OpenAlAudio::Voice* OpenAlAudio::find(VoiceId voice) {
-    if (voice == 0) return nullptr;
-    for (Voice& v : voices_)
-        if (v.id == voice) return &v;
-    return nullptr;
+unsigned OpenAlAudio::source_of(VoiceId voice) const {
+    const int slot = voices_.slot_of(voice);
+    return slot < 0 ? 0 : sources_[static_cast<std::size_t>(slot)];
 }
 
-const OpenAlAudio::Voice* OpenAlAudio::find(VoiceId voice) const {
-    return const_cast<OpenAlAudio*>(this)->find(voice);
+bool OpenAlAudio::source_playing(unsigned source) const {
+    ALint state = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING || state == AL_PAUSED;
 }
 
 VoiceId OpenAlAudio::play(const AudioClip& clip, float volume, bool loop) {
     if (!context_) return silent_.play(clip, volume, loop);
     const ALuint buffer = buffer_of(clip);
-    // a free source, else the one playing the oldest clip that does not loop
-    Voice* chosen = nullptr;
-    for (Voice& v : voices_)
-        if (!v.id || !playing(v.id)) {
-            chosen = &v;
-            break;
-        }
-    if (!chosen)
-        for (Voice& v : voices_)
-            if (!v.loop && (!chosen || v.started < chosen->started)) chosen = &v;
-    if (!chosen) return 0;
-    alSourceStop(chosen->source);
-    alSourcei(chosen->source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(chosen->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcef(chosen->source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    const int slot = voices_.slot_for_new([this](int s) { return !source_playing(sources_[static_cast<std::size_t>(s)]); });
+    if (slot < 0) return 0;  // every source holds a looping or kept voice: those win over one more shot
+    const ALuint source = sources_[static_cast<std::size_t>(slot)];
+    alSourceStop(source);
+    voices_.clear(slot);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
     if (!buffer) return 0;  // said once, when the file did not load
-    alSourcePlay(chosen->source);
-    chosen->id = next_id_++;
-    chosen->loop = loop;
-    chosen->started = ++plays_;
-    return chosen->id;
+    alSourcePlay(source);
+    return voices_.start(slot, loop);
 }
 
 void OpenAlAudio::set_volume(VoiceId voice, float volume) {
     if (!context_) silent_.set_volume(voice, volume);
-    else if (Voice* v = find(voice)) alSourcef(v->source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    else if (const ALuint source = source_of(voice)) alSourcef(source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
 }
 
 void OpenAlAudio::stop(VoiceId voice) {
     if (!context_) {
         silent_.stop(voice);
-    } else if (Voice* v = find(voice)) {
-        alSourceStop(v->source);
-        v->id = 0;
+    } else if (const int slot = voices_.slot_of(voice); slot >= 0) {
+        alSourceStop(sources_[static_cast<std::size_t>(slot)]);
+        voices_.clear(slot);
     }
 }
 
 bool OpenAlAudio::playing(VoiceId voice) const {
     if (!context_) return silent_.playing(voice);
-    const Voice* v = find(voice);
-    if (!v) return false;
-    ALint state = 0;
-    alGetSourcei(v->source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING || state == AL_PAUSED;
+    const ALuint source = source_of(voice);
+    return source != 0 && source_playing(source);
 }
 
 void OpenAlAudio::set_paused(bool paused) {

@@ -5,19 +5,19 @@
 // timing. Without an audio device it plays nothing but keeps the clips' timing, as the headless
 // backend does, so the music still takes its turns.
 #include <array>
-#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <unordered_map>
 
 #include "engine/sound/SilentAudio.h"
+#include "engine/sound/VoiceTable.h"
 #include "platform/sound.h"
 
 namespace sg::web {
 
 class OpenAlAudio final : public AudioBackend {
 public:
-    static constexpr int kVoices = 32;
+    static constexpr int kVoices = VoiceTable::kSlots;
 
     explicit OpenAlAudio(std::ostream& messages);
     ~OpenAlAudio() override;
@@ -28,6 +28,7 @@ public:
     void set_volume(VoiceId voice, float volume) override;
     void stop(VoiceId voice) override;
     bool playing(VoiceId voice) const override;
+    void keep_channel(VoiceId voice) override { voices_.keep(voice); }
 
     // Once a frame with the real frame time: the silent timing of a run without a device.
     void advance(double real_seconds) { silent_.advance(real_seconds); }
@@ -36,23 +37,17 @@ public:
     bool open() const { return context_ != nullptr; }
 
 private:
-    struct Voice {
-        unsigned source = 0;
-        VoiceId id = 0;  // 0: plays nothing of ours
-        bool loop = false;
-        std::uint64_t started = 0;
-    };
     // The clip's buffer, read from its WAV file the first time; 0 for a file that does not load.
     unsigned buffer_of(const AudioClip& clip);
-    Voice* find(VoiceId voice);
-    const Voice* find(VoiceId voice) const;
+    // The source playing a voice we still hold, 0 for none.
+    unsigned source_of(VoiceId voice) const;
+    bool source_playing(unsigned source) const;
 
     std::ostream& messages_;
     void* device_ = nullptr;
     void* context_ = nullptr;
-    std::array<Voice, kVoices> voices_{};
-    std::uint64_t plays_ = 0;
-    VoiceId next_id_ = 1;
+    std::array<unsigned, kVoices> sources_{};  // a slot of voices_ each
+    VoiceTable voices_;
     std::unordered_map<std::string, unsigned> buffers_;
     SilentAudio silent_;
 };
