@@ -36,6 +36,11 @@ quat euler(vec3 degrees) {
     return turn_about(degrees.y, {0, 1, 0}) * turn_about(degrees.x, {1, 0, 0}) * turn_about(degrees.z, {0, 0, 1});
 }
 
+quat euler_z(float degrees) {
+    // the turns by nothing about y and x give (1, +0, +0, +0), and so does their product
+    return quat(1, 0, 0, 0) * turn_about(degrees, {0, 0, 1});
+}
+
 vec3 euler_angles(quat q) {
     // R = Ry(y) Rx(x) Rz(z): R[1][2] = -sin x, R[0][2] / R[2][2] give y, R[1][0] / R[1][1] give z.
     glm::mat3 m = glm::mat3_cast(glm::normalize(q));  // m[column][row]

@@ -214,11 +214,6 @@ void Object::refresh_placement() const {
     placement_stale_ = false;
 }
 
-std::uint32_t Object::placement_version() const {
-    refresh_placement();  // a change from now on is counted
-    return placement_version_;
-}
-
 vec3 Object::transform_point(vec3 local_point) const {
     vec3 point = local_point;
     for (const Object* at = this; at; at = at->parent_) {
@@ -241,6 +236,13 @@ void Object::transform_points(vec3 (&points)[4]) const {
         const vec3 scale = at->local_scale_;
         for (vec3& point : points) point = position + rotation * (scale * point);
     }
+}
+
+// Through a plain level the full step also gives the point with each zero made +0 (a turn with
+// no axis adds only zeros, and +0 plus a zero is +0), so the full step stands for both cases.
+void Object::place_turned_points(vec3 (&points)[4]) const {
+    for (vec3& point : points) point = local_position_ + point;
+    if (parent_) parent_->transform_points(points);
 }
 
 void Object::set_position(vec3 world_position) {

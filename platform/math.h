@@ -20,6 +20,8 @@ using glm::vec4;
 // Rotation from Euler degrees (x, y, z), applied z, then x, then y.
 quat euler(vec3 degrees);
 inline quat euler(float x, float y, float z) { return euler(vec3(x, y, z)); }
+// euler(0, 0, degrees), to the bit, without working out the two turns by nothing.
+quat euler_z(float degrees);
 // The Euler degrees of a rotation, each in [0, 360).
 vec3 euler_angles(quat q);
 // The rotation that turns +z onto `forward` with y kept up (forward of zero length gives identity).

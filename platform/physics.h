@@ -80,6 +80,19 @@ public:
 protected:
     void shape_bounds(vec3& low, vec3& high) const override;
     vec3 shape_size() const override { return size; }
+
+private:
+    // The box's centre and half edges through the object's own turn and scale, and what they were
+    // worked out from: a box that only moves (a walking enemy) adds its position and its parents'.
+    struct Turned {
+        bool known = false;
+        quat rotation{1, 0, 0, 0};
+        vec3 scale{1};
+        vec3 center{0};
+        vec3 size{0};
+        vec3 points[4];
+    };
+    mutable Turned turned_;
 };
 
 class SphereCollider : public Collider {

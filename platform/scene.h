@@ -37,6 +37,11 @@ public:
     // Exists and is shown (active through all its parents): what a global find would see.
     bool shown() const;
     bool operator==(const ObjectRef& other) const { return get() == other.get(); }
+    // Made from the very same object in the very same life, without looking it up: what one
+    // reference gives, the other gives too.
+    bool same_as(const ObjectRef& other) const {
+        return scene_ == other.scene_ && index_ == other.index_ && generation_ == other.generation_;
+    }
     bool operator==(const Object* other) const { return get() == other; }
 
 private:
@@ -179,10 +184,16 @@ public:
     vec3 transform_point(vec3 local_point) const;
     // The same for four points at once, each to the same bits as by itself.
     void transform_points(vec3 (&points)[4]) const;
+    // The same again for four points already through this object's own turn and scale: adds its
+    // position and maps them through the parents, to the bits `transform_points` gives.
+    void place_turned_points(vec3 (&points)[4]) const;
     // Changes each time the world placement (position, rotation or scale) may have changed, through
     // this object or a parent; what was worked out from the placement at one value holds while it
     // stays.
-    std::uint32_t placement_version() const;
+    std::uint32_t placement_version() const {
+        if (placement_stale_) refresh_placement();  // a change from now on is counted
+        return placement_version_;
+    }
     // Changes each time the world placement of one of its children may have changed (through the
     // child, this object or a parent): what was worked out from all the children's placements at
     // one value holds while it stays.

@@ -10,14 +10,6 @@ namespace {
 
 constexpr float kFull = 100;  // the bar's length at full health
 
-// The renderer on `object`, looked up again only once `object` is another one or gone.
-Renderer* renderer_of(const ObjectRef& object, Ref<Renderer>& kept) {
-    Object* at = object.get();
-    if (!at) return nullptr;
-    if (kept.object() != at) kept = at->get<Renderer>();
-    return kept.get();
-}
-
 void show(Renderer* renderer, bool shown) {
     // the renderer, not the object: a hidden bar's own HealthBar would stop following the health
     if (renderer) renderer->enabled = shown;
@@ -25,13 +17,22 @@ void show(Renderer* renderer, bool shown) {
 
 }  // namespace
 
+Renderer* BarFacing::KeptRenderer::on(const ObjectRef& object, Object* at) {
+    if (!at) return nullptr;
+    if (!renderer || !of.same_as(object)) {
+        of = object;
+        renderer = at->get<Renderer>();
+    }
+    return renderer;
+}
+
 void BarFacing::on_frame() {
     Object* shown_bar = bar.get();
     if (!shown_bar) return;
     const float length = shown_bar->local_scale().z;
     const bool damaged = length < kFull - 0.01f;
-    show(renderer_of(bar, bar_renderer_), damaged);
-    show(renderer_of(back, back_renderer_), damaged);
+    show(bar_renderer_.on(bar, shown_bar), damaged);
+    show(back_renderer_.on(back, back.get()), damaged);
     if (!damaged) return;
     if (const Camera* camera = scene().current_camera()) {
         // the bar runs along the holder's z: the camera's own turn, a quarter turn further, lays

@@ -19,8 +19,16 @@ public:
     static void describe(Fields<BarFacing>& f);
 
 private:
-    Ref<Renderer> bar_renderer_;
-    Ref<Renderer> back_renderer_;
+    // The renderer of the object a reference gave when it was found, kept while the reference is
+    // the same one: an object keeps its components for its whole life.
+    struct KeptRenderer {
+        ObjectRef of;
+        Renderer* renderer = nullptr;
+        // The renderer of `at`, the object `object` gives (null: none).
+        Renderer* on(const ObjectRef& object, Object* at);
+    };
+    KeptRenderer bar_renderer_;
+    KeptRenderer back_renderer_;
 };
 
 }  // namespace sg

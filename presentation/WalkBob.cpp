@@ -27,7 +27,7 @@ void WalkBob::on_frame() {
     phase_ = std::fmod(phase_ + scene().time().delta() * steps * kPi, 2 * kPi);
     const float wave = std::sin(phase_);
     look->set_local_position(vec3(0, height * std::abs(wave), 0));
-    look->set_local_rotation(euler(0, 0, sway * wave));
+    look->set_local_rotation(euler_z(sway * wave));
 }
 
 void WalkBob::describe(Fields<WalkBob>& f) {

@@ -28,10 +28,26 @@ void Collider::world_bounds(vec3& low, vec3& high) const {
 void BoxCollider::shape_bounds(vec3& low, vec3& high) const {
     // The object's transform is affine, so the corners are the centre plus or minus the three
     // mapped half edges; their absolute sum is the half size of the box around them.
+    // Each point is the object's position plus its turn and scale of the local point, then mapped
+    // through the parents; the middle part depends on the turn, the scale and the shape alone, so it
+    // is kept while they stay (to the bit), and the box comes out with the very bits it had.
     const Object& o = object();
-    vec3 half = size * 0.5f;
-    vec3 points[4] = {center, center + vec3(half.x, 0, 0), center + vec3(0, half.y, 0), center + vec3(0, 0, half.z)};
-    o.transform_points(points);
+    const quat rotation = o.local_rotation();
+    const vec3 scale = o.local_scale();
+    Turned& t = turned_;
+    if (!t.known || !same_bits(t.rotation, rotation) || !same_bits(t.scale, scale) || !same_bits(t.center, center) ||
+        !same_bits(t.size, size)) {
+        const vec3 half = size * 0.5f;
+        const vec3 local[4] = {center, center + vec3(half.x, 0, 0), center + vec3(0, half.y, 0), center + vec3(0, 0, half.z)};
+        for (int k = 0; k < 4; ++k) t.points[k] = rotation * (scale * local[k]);
+        t.known = true;
+        t.rotation = rotation;
+        t.scale = scale;
+        t.center = center;
+        t.size = size;
+    }
+    vec3 points[4] = {t.points[0], t.points[1], t.points[2], t.points[3]};
+    o.place_turned_points(points);
     const vec3 mid = points[0];
     vec3 reach = glm::abs(points[1] - mid) + glm::abs(points[2] - mid) + glm::abs(points[3] - mid);
     low = mid - reach;

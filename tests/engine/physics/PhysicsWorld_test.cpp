@@ -683,6 +683,85 @@ TEST_F(PhysicsTest, AKeptBoxFollowsTheObjectItsParentsItsShapeAndBelongsToItsCop
     EXPECT_NEAR(glm::length(high - vec3(2.5f, 1.5f, 6)), 0, 1e-5f);
 }
 
+// A box keeps what its own turn and scale make of its corners and adds only its position while
+// they stay: the box must still have the bits of the four corners mapped level by level through
+// the whole chain, after every change that reaches one of them.
+TEST_F(PhysicsTest, AKeptBoxHasTheBitsOfItsCornersMappedAfreshAfterEveryChange) {
+    Object& holder = make("Holder", {0, 0, 0});  // plain: it moves nothing
+    Object& base = make("Base", {10, 0, 0}, &holder);
+    Object& walker = make("Walker", {0, 0, 0}, &base);
+    Object& other = make("Other", {-3, 1, 2});
+    walker.set_local_position({1.25f, 0.5f, -2});
+    walker.set_local_rotation(euler(0, 90, 0));
+    auto& collider = walker.add<BoxCollider>();
+    collider.center = {0, 0.5f, 0};
+    collider.size = {0.4f, 1, 0.4f};
+    auto mapped = [](const Object& o, vec3 point) {
+        for (const Object* at = &o; at; at = at->parent())
+            point = at->local_position() + at->local_rotation() * (at->local_scale() * point);
+        return point;
+    };
+    auto fresh_box = [&](vec3& low, vec3& high) {
+        const vec3 half = collider.size * 0.5f;
+        const vec3 mid = mapped(walker, collider.center);
+        const vec3 reach = glm::abs(mapped(walker, collider.center + vec3(half.x, 0, 0)) - mid) +
+                           glm::abs(mapped(walker, collider.center + vec3(0, half.y, 0)) - mid) +
+                           glm::abs(mapped(walker, collider.center + vec3(0, 0, half.z)) - mid);
+        low = mid - reach;
+        high = mid + reach;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    } changes[] = {
+        {"as built", [] {}},
+        {"it walked", [&] { walker.translate({0, 0, 0.0123f}); }},
+        {"it walked again", [&] { walker.translate({0, 0, 0.0123f}); }},
+        {"it turned", [&] { walker.set_euler_angles({0, 270, 0}); }},
+        {"it walked turned", [&] { walker.translate({-0.37f, 0, 0}); }},
+        {"it scaled", [&] { walker.set_local_scale({1, 2, 0.5f}); }},
+        {"the centre moved", [&] { collider.center = {0.1f, 0.6f, -0.2f}; }},
+        {"the box grew", [&] { collider.size = {1, 1, 3}; }},
+        {"the parent turned", [&] { base.set_local_rotation(euler(0, 30, 0)); }},
+        {"the parent scaled", [&] { base.set_local_scale({2, 1, 2}); }},
+        {"the holder moved", [&] { holder.translate({0, 0, 5}); }},
+        {"it moved under another parent", [&] { walker.set_parent(&other, true); }},
+        {"it left every parent", [&] { walker.set_parent(nullptr, false); }},
+        {"unturned, unscaled, at a -0", [&] {
+             walker.set_local_rotation(quat(1, 0, 0, 0));
+             walker.set_local_scale(vec3(1));
+             walker.set_local_position({-0.0f, 0, 4});
+             collider.center = {0, -0.0f, 0};
+         }},
+        {"hidden and shown", [&] {
+             walker.set_active(false);
+             walker.set_active(true);
+         }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        vec3 low, high, expected_low, expected_high;
+        collider.world_bounds(low, high);
+        fresh_box(expected_low, expected_high);
+        EXPECT_TRUE(same_bits(low, expected_low)) << change.what;
+        EXPECT_TRUE(same_bits(high, expected_high)) << change.what;
+        run(1);  // the physics step reads the box as well
+        collider.world_bounds(low, high);
+        EXPECT_TRUE(same_bits(low, expected_low)) << change.what << ", after a step";
+    }
+    // a copy works out its own box where it stands
+    Object* copy = world.spawn(walker, {4, 0, 0}, euler(0, 180, 0));
+    vec3 low, high;
+    copy->get<BoxCollider>()->world_bounds(low, high);
+    const vec3 half = collider.size * 0.5f;
+    const vec3 mid = mapped(*copy, collider.center);
+    const vec3 reach = glm::abs(mapped(*copy, collider.center + vec3(half.x, 0, 0)) - mid) +
+                       glm::abs(mapped(*copy, collider.center + vec3(0, half.y, 0)) - mid) +
+                       glm::abs(mapped(*copy, collider.center + vec3(0, 0, half.z)) - mid);
+    EXPECT_TRUE(same_bits(low, mid - reach));
+    EXPECT_TRUE(same_bits(high, mid + reach));
+}
+
 TEST_F(PhysicsTest, SphereBoundsUseTheLargestScaleWhateverItsSign) {
     Object& ball = make("Ball", {1, 2, 3});
     ball.set_local_scale({-3, 1, 2});
