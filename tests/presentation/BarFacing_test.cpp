@@ -48,5 +48,53 @@ TEST(BarFacing, HiddenAtFullHealthTurnedToTheCameraAndDrainedFromTheRightWhenHur
     }
 }
 
+// The bar's and the back's renderers are kept by the references they were found through: a
+// reference turned to another bar, a copy of the enemy, or a bar gone must each reach the right one.
+TEST(BarFacing, ShowsTheRenderersOfTheBarItsReferencesGiveNow) {
+    TestWorld tw;
+    tw.registry.add<BarFacing>();
+    tw.load(kScene);
+    Object& bar = tw.object("Enemy/Holder/Bar");
+    auto& facing = *tw.object("Enemy/Holder").get<BarFacing>();
+    auto shown = [](const Object& o) { return o.get<Renderer>()->enabled; };
+    bar.set_local_scale(vec3(0.04f, 0.09f, 40));
+    tw.step();
+    ASSERT_TRUE(shown(bar));
+
+    // another bar, hurt, put in its place: the old one is left as it was, the new one follows
+    Object* spare = tw.world->create("Spare", &tw.object("Enemy/Holder"));
+    spare->add<Renderer>().enabled = false;
+    spare->set_local_scale(vec3(0.04f, 0.09f, 20));
+    facing.bar = spare;
+    tw.step();
+    EXPECT_TRUE(shown(*spare));
+    EXPECT_NEAR(spare->local_position().z, 40, 1e-3);
+    spare->set_local_scale(vec3(0.04f, 0.09f, 100));
+    tw.step();
+    EXPECT_FALSE(shown(*spare));
+    EXPECT_TRUE(shown(bar)) << "a bar no longer referred to is not touched";
+
+    // a copy of the enemy shows and hides its own bar, not its original's
+    facing.bar = &bar;
+    bar.set_local_scale(vec3(0.04f, 0.09f, 100));
+    tw.step();
+    Object* copy = tw.world->spawn(tw.object("Enemy"), {3, 0, 0}, quat(1, 0, 0, 0));
+    Object* copy_bar = copy->find_child("Holder/Bar");
+    copy_bar->set_local_scale(vec3(0.04f, 0.09f, 10));
+    tw.step();
+    EXPECT_TRUE(shown(*copy_bar));
+    EXPECT_TRUE(shown(*copy->find_child("Holder/Back")));
+    EXPECT_FALSE(shown(bar));
+    EXPECT_FALSE(shown(tw.object("Enemy/Holder/Back")));
+
+    // the bar gone: nothing is shown or moved through what was kept of it
+    tw.world->destroy(*copy_bar);
+    tw.step();
+    Object* newcomer = tw.world->create("Newcomer");  // may take the spent bar's place
+    newcomer->add<Renderer>().enabled = false;
+    tw.step(2);
+    EXPECT_FALSE(shown(*newcomer));
+}
+
 }  // namespace
 }  // namespace sg::testing
