@@ -99,19 +99,24 @@ std::string_view EnemyNumber::enemy_name(int index, char (&buffer)[24]) {
 Object* EnemyNumber::find_enemy(int index) const {
     char name[24];
     if (index < 0 || index >= kRegistrySize) return scene().find(enemy_name(index, name));
-    Found& found = found_[static_cast<std::size_t>(index)];
-    const std::uint64_t now = scene().find_epoch();
-    if (found.epoch != now) {
-        found.enemy = scene().find(enemy_name(index, name));
-        found.epoch = now;
+    KeptFind& found = found_[static_cast<std::size_t>(index)];
+    return found.holds(scene()) ? found.found() : found.find(scene(), enemy_name(index, name));
+}
+
+bool EnemyNumber::finds_unchanged_since_places(int count) const {
+    for (int i = 0; i < count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (!found_[at].holds(scene()) || found_[at].stamp() != places_stamps_[at]) return false;
     }
-    return found.enemy;
+    return true;
 }
 
 const EnemyNumber::Places& EnemyNumber::places(int count) const {
     count = std::clamp(count, 0, kRegistrySize);
     PlacesTaken& taken = places_taken_;
     const std::uint64_t epoch = scene().find_epoch();
+    if (taken.epoch != 0 && taken.epoch != epoch && taken.count == count && finds_unchanged_since_places(count))
+        taken.epoch = epoch;
     if (taken.epoch == epoch && taken.count == count && taken.one_parent &&
         (!taken.parent || taken.parent->children_moved() == taken.moves))
         return places_;
@@ -121,6 +126,7 @@ const EnemyNumber::Places& EnemyNumber::places(int count) const {
         const auto at = static_cast<std::size_t>(i);
         Object* enemy = find_enemy(i);
         places_.enemy[at] = enemy;
+        places_stamps_[at] = found_[at].stamp();
         if (!enemy) continue;
         const vec3 p = enemy->position();
         places_.x[at] = p.x;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kept_find.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -39,8 +40,8 @@ public:
     // "Enemy(" + i + ")", written into a caller's buffer so the per-frame scans allocate nothing.
     static std::string_view enemy_name(int index, char (&buffer)[24]);
     // What a global find of "Enemy(i)" gives now: the shown enemy of that name created first, or
-    // null when it is gone or hidden. Every tower scans the registry every frame; the finds are
-    // made again only once the scene's objects, names or shown flags have changed.
+    // null when it is gone or hidden. Every tower scans the registry every frame; a find is made
+    // again only once something it could see has changed (see KeptFind).
     Object* find_enemy(int index) const;
     // Where the registry's enemies stand, for the towers that measure their distance to each of
     // them every frame: place i holds what find_enemy(i) gives and its world position. Taken again
@@ -72,14 +73,11 @@ private:
     // Enemy i of a wave: spawned, named, placed and given the wave's health, gold and speed.
     Object* spawn_enemy(int index);
 
-    struct Found {
-        Object* enemy = nullptr;
-        std::uint64_t epoch = 0;  // the scene's find epoch when `enemy` was found; 0: never
-    };
-    mutable std::vector<Found> found_ = std::vector<Found>(kRegistrySize);
+    mutable std::array<KeptFind, kRegistrySize> found_{};
     // What the kept places were taken at: the find epoch, the count and the enemies' one parent
     // with its count of children's moves. Enemies under several parents, or under none, are
-    // taken again at every call.
+    // taken again at every call. A find epoch that moved only for other names (a projectile
+    // spawned or gone) leaves them.
     struct PlacesTaken {
         std::uint64_t epoch = 0;  // 0: never
         int count = 0;
@@ -89,6 +87,8 @@ private:
     };
     mutable Places places_;
     mutable PlacesTaken places_taken_;
+    mutable std::array<std::uint64_t, kRegistrySize> places_stamps_{};  // each find's stamp then
+    bool finds_unchanged_since_places(int count) const;
 };
 
 }  // namespace sg

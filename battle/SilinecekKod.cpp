@@ -1,5 +1,6 @@
 #include "battle/SilinecekKod.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "battle/EnemyNumber.h"
@@ -29,19 +30,39 @@ void SilinecekKod::on_first_frame() {
     if (Object* spawner = scene().find("EnemyScript")) enemyNumber = spawner->get<EnemyNumber>();
 }
 
+bool SilinecekKod::finds_hold() const {
+    const auto count = static_cast<std::size_t>(std::max(seen_.count, 0));
+    for (std::size_t i = 0; i < count; ++i)
+        if (!under_parent_[i].holds(scene())) return false;
+    return !seen_.last_there || last_by_name_.holds(scene());
+}
+
 void SilinecekKod::look(int count) {
     const std::uint64_t epoch = scene().find_epoch();
-    if (seen_.epoch == epoch && seen_.count == count) return;
+    if (seen_.count == count && seen_.epoch != 0 && (seen_.epoch == epoch || finds_hold())) {
+        seen_.epoch = epoch;  // only other names changed
+        return;
+    }
     seen_ = Seen{};
     seen_.epoch = epoch;
     seen_.count = count;
     if (count <= 0) return;
+    if (under_parent_.size() < static_cast<std::size_t>(count)) under_parent_.resize(static_cast<std::size_t>(count));
     char path[40];
     char name[24];
-    seen_.last_there = scene().find(enemy_path(count - 1, path)) != nullptr;
-    if (seen_.last_there) seen_.last = scene().find(EnemyNumber::enemy_name(count - 1, name));
+    const auto find_under_parent = [&](int i) {
+        KeptFind& kept = under_parent_[static_cast<std::size_t>(i)];
+        return kept.holds(scene()) ? kept.found() : kept.find(scene(), enemy_path(i, path));
+    };
+    seen_.last_there = find_under_parent(count - 1) != nullptr;
+    if (seen_.last_there) {
+        if (last_index_ != count - 1) last_by_name_ = KeptFind{};
+        last_index_ = count - 1;
+        seen_.last = last_by_name_.holds(scene()) ? last_by_name_.found()
+                                                  : last_by_name_.find(scene(), EnemyNumber::enemy_name(count - 1, name));
+    }
     for (int i = 0; i < count; ++i)
-        if (!scene().find(enemy_path(i, path))) ++seen_.gone;
+        if (!find_under_parent(i)) ++seen_.gone;
 }
 
 void SilinecekKod::on_frame() {

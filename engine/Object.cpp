@@ -120,12 +120,12 @@ void Object::set_parent(Object* parent, bool keep_world) {
     quat world_rotation = rotation();
     vec3 world_scale = lossy_scale();
     World& world = world_of(*this);
-    world.finds_changed();
     if (parent_) std::erase(parent_->children_, this);
     else if (in_scene_) world.root_removed(*this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     else if (in_scene_) world.root_added(*this);
+    world.parent_changed(*this);
     placement_changed();
     if (keep_world) {
         set_position(world_position);

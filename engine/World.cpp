@@ -103,6 +103,7 @@ Object* World::new_object(std::string name, Object* parent, bool in_scene) {
     }
     if (in_scene) {
         ++find_epoch_;
+        name_changed(object->name_);
         insert_into_index(names_, object->name_, object, spare_index_nodes_);
         insert_into_index(tags_, object->tag_, object, spare_index_nodes_);
         ++live_objects_;
@@ -150,11 +151,25 @@ void World::awaken_tree(Object& root) {
 void World::name_leaving(Object& object) {
     if (!object.in_scene_) return;
     ++find_epoch_;
+    names_changed_within(object);
     erase_from_index(names_, object.name_, &object, spare_index_nodes_);
 }
 
 void World::name_taken(Object& object) {
-    if (object.in_scene_) insert_into_index(names_, object.name_, &object, spare_index_nodes_);
+    if (!object.in_scene_) return;
+    name_changed(object.name_);
+    insert_into_index(names_, object.name_, &object, spare_index_nodes_);
+}
+
+void World::names_changed_within(const Object& object) {
+    name_changed(object.name_);
+    for (const Object* child : object.children_) names_changed_within(*child);
+}
+
+void World::parent_changed(Object& object) {
+    ++find_epoch_;
+    ++parents_epoch_;
+    if (object.in_scene_) names_changed_within(object);
 }
 
 void World::object_retagged(Object& object, const std::string& old_tag) {
@@ -166,6 +181,7 @@ void World::object_retagged(Object& object, const std::string& old_tag) {
 void World::object_shown_changed(Object& object) {
     if (!object.in_scene_) return;
     ++find_epoch_;
+    names_changed_within(object);
     if (building_ > 0) return;
     if (object.active_in_hierarchy_) awaken_tree(object);
     else scheduler_.drop_stopped_owners();  // a hidden object's routines stop
@@ -321,6 +337,7 @@ void World::release(Object& object) {
     }
     if (object.in_scene_) {
         ++find_epoch_;
+        name_changed(object.name_);
         erase_from_index(names_, object.name_, &object, spare_index_nodes_);
         erase_from_index(tags_, object.tag_, &object, spare_index_nodes_);
         --live_objects_;
@@ -373,6 +390,8 @@ void World::keep_spares() {
 
 void World::clear() {
     ++find_epoch_;
+    ++parents_epoch_;
+    std::fill(name_stamps_.begin(), name_stamps_.end(), ++stamp_clock_);
     scheduler_.clear();
     physics_->clear();
     for (Object* root : std::vector<Object*>(roots_)) release(*root);

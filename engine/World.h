@@ -65,6 +65,11 @@ public:
     Camera* current_camera() const override;
     Camera* first_camera() const override;
     std::uint64_t find_epoch() const override { return find_epoch_; }
+    std::uint32_t name_key(std::string_view name) const override {
+        return static_cast<std::uint32_t>(StringHash{}(name) & (kNameStamps - 1));
+    }
+    std::uint64_t name_stamp(std::uint32_t key) const override { return name_stamps_[key & (kNameStamps - 1)]; }
+    std::uint64_t parents_epoch() const override { return parents_epoch_; }
     Object* spawn(const Object& original, vec3 position, quat rotation, Object* parent = nullptr) override;
     Object* spawn(const Object& original, Object* parent = nullptr) override;
     Object* create(std::string name, Object* parent = nullptr) override;
@@ -151,8 +156,8 @@ public:
     void object_shown_changed(Object& object);
     const std::vector<Object*>& roots() const { return roots_; }
     void root_added(Object& object);
-    // A change a find by path may see (a new parent).
-    void finds_changed() { ++find_epoch_; }
+    // The object moved under another parent: finds by path through it may give something else.
+    void parent_changed(Object& object);
     void root_removed(Object& object);
     const Registry& registry() const { return *services_.registry; }
     AssetResources& asset_resources() { return *services_.resources; }
@@ -164,6 +169,10 @@ public:
 
 private:
     static bool is_within(const Object& object, const Object& root);
+    // What a find of that name (or a path ending in it) sees has changed.
+    void name_changed(const std::string& name) { name_stamps_[name_key(name)] = ++stamp_clock_; }
+    // ... of the object's name and of every name below it (their paths run through it).
+    void names_changed_within(const Object& object);
 
     struct Slot {
         std::unique_ptr<Object> object;
@@ -194,6 +203,11 @@ private:
     std::vector<Object*> roots_;
     NameIndex names_;
     std::uint64_t find_epoch_ = 1;
+    // Stamps by name key, drawn from one clock, so a stamp never comes back to a value it had.
+    static constexpr std::size_t kNameStamps = 4096;
+    std::vector<std::uint64_t> name_stamps_ = std::vector<std::uint64_t>(kNameStamps, 1);
+    std::uint64_t stamp_clock_ = 1;
+    std::uint64_t parents_epoch_ = 1;
     NameIndex tags_;
     std::vector<Component*> components_;   // creation order
     std::vector<Component*> frame_components_;  // those with a per-frame call, in creation order

@@ -333,6 +333,15 @@ public:
     // another parent or gone, or shown or hidden. While it stays the same, the same find gives the same object, so a
     // find made every frame may be kept until it moves.
     virtual std::uint64_t find_epoch() const = 0;
+    // The same, name by name: a name's key (taken once; names may share one) and a stamp that moves
+    // whenever a find of a name with that key, or of a path ending in it, may give something else: an
+    // object of that name created, renamed or gone, or that object or one above it shown, hidden,
+    // renamed or moved under another parent. An object of another name spawned or gone leaves it.
+    virtual std::uint32_t name_key(std::string_view name) const = 0;
+    virtual std::uint64_t name_stamp(std::uint32_t key) const = 0;
+    // Counts moves of objects under another parent (and new scenes): what hangs above an object stays
+    // the same while it does.
+    virtual std::uint64_t parents_epoch() const = 0;
 
     // ---- Spawning and destroying.
     // A copy of `original` (a scene object or a template resource) with its children and components,

@@ -212,16 +212,16 @@ void PhysicsWorld::integrate(float delta) {
 void PhysicsWorld::refresh_bounds() {
     if (entries_.empty()) return;
     // every collider here is of one scene
-    const std::uint64_t finds = entries_.front().collider->object().scene().find_epoch();
+    const std::uint64_t parents = entries_.front().collider->object().scene().parents_epoch();
     for (Entry& entry : entries_) {
         const Collider& collider = *entry.collider;
         const Object& object = collider.object();
         entry.shown = object.active();
         if (!entry.shown) continue;  // a hidden entry keeps its old box as its sort key
         // the body hangs on the object or a parent: it changes only with the hierarchy or the bodies
-        if (entry.body_found_at != finds || entry.body_found_among != bodies_changed_) {
+        if (entry.body_found_at != parents || entry.body_found_among != bodies_changed_) {
             entry.body = collider.attached_body();
-            entry.body_found_at = finds;
+            entry.body_found_at = parents;
             entry.body_found_among = bodies_changed_;
         }
         collider.world_bounds(entry.low, entry.high);  // kept by a collider that did not move

@@ -45,7 +45,7 @@ private:
         vec3 low{0};
         vec3 high{0};
         bool shown = false;
-        // the scene's finds and the physics' bodies when the attached body was last looked for
+        // the scene's parents and the physics' bodies when the attached body was last looked for
         std::uint64_t body_found_at = 0;
         std::uint64_t body_found_among = 0;
     };
