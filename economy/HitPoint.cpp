@@ -101,6 +101,13 @@ void HitPoint::on_first_frame() {
 void HitPoint::on_frame() {
     if (hitSound && gameManager) hitSound->set_mute(!gameManager->gameSound);
 
+    // a tower at the last level has been through the second too: one rebuilt at Level3 (or
+    // upgraded twice before its next frame) gets both bonuses, as one upgraded in play does
+    if (key.size() < 2) return;
+    const bool level2_due = (currentLevel == Level2 || currentLevel == Level3) && key[0];
+    const bool level3_due = currentLevel == Level3 && key[1];
+    if (!level2_due && !level3_due) return;
+
     const std::string& tag = object().tag();
     Stats stats;
     // the tesla's reach grows only at the last level
@@ -113,15 +120,12 @@ void HitPoint::on_frame() {
         stats = stats_of(electric);
         level2_range = 0;
     }
-    if (!stats.Ad || key.size() < 2) return;
-
-    // a tower at the last level has been through the second too: one rebuilt at Level3 (or
-    // upgraded twice before its next frame) gets both bonuses, as one upgraded in play does
-    if ((currentLevel == Level2 || currentLevel == Level3) && key[0]) {
+    if (!stats.Ad) return;
+    if (level2_due) {
         key[0] = false;
         add_bonus(stats, level2_range);
     }
-    if (currentLevel == Level3 && key[1]) {
+    if (level3_due) {
         key[1] = false;
         add_bonus(stats, kBonusRange);
     }

@@ -59,7 +59,9 @@ public:
 
 private:
     float effective_volume() const { return mute ? 0.f : volume; }
+    void give_voice_its_volume();
     VoiceId voice_ = 0;
+    float voice_volume_ = 0;  // what the voice was last given
 };
 
 }  // namespace sg

@@ -33,7 +33,12 @@ bool TowerLook::ready() const {
 void TowerLook::on_frame() {
     if (level_ && base && !models.empty()) {
         const auto index = std::min<std::size_t>(static_cast<std::size_t>(level_->currentLevel), models.size() - 1);
-        if (auto* renderer = base->get<Renderer>(); renderer && renderer->model != models[index]) renderer->model = models[index];
+        Object* shown_base = base.get();
+        if (!renderer_ || renderer_of_ != shown_base) {
+            renderer_ = shown_base->get<Renderer>();
+            renderer_of_ = shown_base;
+        }
+        if (Renderer* renderer = renderer_.get(); renderer && renderer->model != models[index]) renderer->model = models[index];
     }
     // a shot is the moment the tower stops being ready
     const bool now_ready = ready();

@@ -13,6 +13,7 @@ class HitPoint;
 class KuleHit;
 class MultipleTower;
 class Electric;
+class Renderer;
 
 class TowerLook : public Component {
 public:
@@ -37,6 +38,10 @@ private:
     Ref<KuleHit> kuleHit_;
     Ref<MultipleTower> multipleTower_;
     Ref<Electric> electric_;
+    // the base's renderer, kept once found: it can only go with the base, and one added later
+    // would come after it
+    Ref<Renderer> renderer_;
+    const Object* renderer_of_ = nullptr;
     std::vector<vec3> rest_;
     bool was_ready_ = true;
     float left_ = 0;

@@ -20,7 +20,8 @@ SoundSource::~SoundSource() { stop(); }
 void SoundSource::play() {
     stop();
     if (!clip) return;
-    voice_ = scene().audio().play(*clip, effective_volume(), loop);
+    voice_volume_ = effective_volume();
+    voice_ = scene().audio().play(*clip, voice_volume_, loop);
     if (keep_channel && voice_ != 0) scene().audio().keep_channel(voice_);
 }
 
@@ -34,12 +35,20 @@ bool SoundSource::playing() const { return voice_ != 0 && scene().audio().playin
 
 void SoundSource::set_volume(float v) {
     volume = v;
-    if (voice_ != 0) scene().audio().set_volume(voice_, effective_volume());
+    give_voice_its_volume();
 }
 
 void SoundSource::set_mute(bool m) {
     mute = m;
-    if (voice_ != 0) scene().audio().set_volume(voice_, effective_volume());
+    give_voice_its_volume();
+}
+
+void SoundSource::give_voice_its_volume() {
+    // a tower sets its sound's mute every frame: the voice hears of it only when that changes
+    // what it plays at (volume or mute as fields may also have been written directly)
+    if (voice_ == 0 || effective_volume() == voice_volume_) return;
+    voice_volume_ = effective_volume();
+    scene().audio().set_volume(voice_, voice_volume_);
 }
 
 void SoundSource::describe(Fields<SoundSource>& f) {

@@ -45,6 +45,21 @@ TEST_F(TowerLookTest, TheBaseShowsTheModelOfTheTowersLevel) {
         tw.step();
         EXPECT_EQ(base.model, model);
     }
+
+    // the renderer it keeps goes with its base: another base, or one made again in its place
+    TowerLook& look = *tw.object("Tower").get<TowerLook>();
+    look.base = &tw.object("Tower/Top/Barrel");
+    level.currentLevel = HitPoint::Level2;
+    tw.step();
+    EXPECT_EQ(tw.object("Tower/Top/Barrel").get<Renderer>()->model, "b2");
+    EXPECT_EQ(base.model, "b1");
+    tw.world->destroy(tw.object("Tower/Top/Barrel"));
+    tw.step();
+    Object* again = tw.world->create("Barrel", &tw.object("Tower/Top"));
+    const Renderer& renderer = again->add<Renderer>();
+    look.base = again;
+    tw.step();
+    EXPECT_EQ(renderer.model, "b2");
 }
 
 TEST_F(TowerLookTest, AShotKicksTheBarrelBackAndFlashesForAMoment) {

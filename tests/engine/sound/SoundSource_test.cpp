@@ -104,9 +104,26 @@ TEST_F(SoundOnSilentAudio, MuteAndVolumeReachTheLiveVoice) {
     source.set_mute(false);
     EXPECT_EQ(audio.volume(voice), 0.5f);
 
+    // a tower sets its mute every frame, to the same value: a volume written as a field meanwhile
+    // still reaches the voice at the next set
+    source.set_mute(false);
+    source.volume = 0.3f;
+    source.set_mute(false);
+    EXPECT_EQ(audio.volume(voice), 0.3f);
+    source.mute = true;
+    source.set_volume(0.3f);
+    EXPECT_EQ(audio.volume(voice), 0.0f);
+    source.mute = false;
+    source.set_mute(false);
+    EXPECT_EQ(audio.volume(voice), 0.3f);
+
     source.set_mute(true);
     source.play();
     EXPECT_EQ(audio.volume(audio.last_voice()), 0.0f) << "a muted source starts silent";
+    source.mute = false;
+    source.play();
+    source.set_mute(true);
+    EXPECT_EQ(audio.volume(audio.last_voice()), 0.0f) << "a voice started loud hears of the mute";
 }
 
 TEST_F(SoundOnSilentAudio, ACopyHasTheFieldsButNotTheVoice) {
