@@ -33,8 +33,10 @@ void main() {
 }
 )";
 
-// Three variants of the same colour: plain quads read no picture and only radial fills pay for
-// the angle, since a software rasteriser runs every instruction here once per pixel.
+// Plain quads read a white texture through the same program as pictures and labels: a software
+// rasteriser compiles each program it draws with (for the first frame, before it shows), and a
+// second one for plain colour cost a first start more than the texture read costs its pixels. Only
+// radial fills pay for the angle, in a program of their own.
 const char* kRadialFragment = R"(
 precision mediump float;
 in vec2 v_uv;
@@ -62,13 +64,6 @@ out vec4 o_color;
 void main() { o_color = v_color * texture(u_texture, v_uv); }
 )";
 
-const char* kPlainFragment = R"(
-precision mediump float;
-in vec4 v_color;
-out vec4 o_color;
-void main() { o_color = v_color; }
-)";
-
 TextAlign align_of(const std::string& alignment) {
     if (alignment == "left") return TextAlign::left;
     if (alignment == "right") return TextAlign::right;
@@ -80,8 +75,11 @@ TextAlign align_of(const std::string& alignment) {
 CanvasPainter::CanvasPainter(TextureCache& textures, TextCache& texts)
     : textures_(textures),
       texts_(texts),
-      programs_{ShaderProgram("canvas", kVertex, kPlainFragment), ShaderProgram("canvas picture", kVertex, kPictureFragment),
-                ShaderProgram("canvas radial fill", kVertex, kRadialFragment)} {
+      programs_{ShaderProgram("canvas", kVertex, kPictureFragment), ShaderProgram("canvas radial fill", kVertex, kRadialFragment)} {
+    // three by three: the rasteriser's shader also depends on whether a side is a power of two, and
+    // a label's seldom is
+    const std::vector<unsigned char> white(3 * 3 * 4, 255);
+    plain_ = make_label_texture(3, 3, white.data());
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vertices_);
@@ -101,6 +99,7 @@ CanvasPainter::CanvasPainter(TextureCache& textures, TextCache& texts)
 }
 
 CanvasPainter::~CanvasPainter() {
+    glDeleteTextures(1, &plain_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vertices_);
     glDeleteBuffers(1, &indices_);
@@ -124,7 +123,7 @@ void CanvasPainter::quad(vec2 low, vec2 high, vec2 uv_low, vec2 uv_high, vec4 co
     vertex_data_.push_back({{f.x, f.y}, {uv_low.x, uv_low.y}, color, {0, 1}, radial});
     const std::size_t first_index = index_data_.size();
     index_data_.insert(index_data_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-    const Look look = radial <= 1.0f ? Look::radial : texture == textures_.white() ? Look::plain : Look::picture;
+    const Look look = radial <= 1.0f ? Look::radial : Look::picture;
     if (!runs_.empty() && runs_.back().texture == texture && runs_.back().look == look) runs_.back().index_count += 6;
     else runs_.push_back({texture, look, first_index, 6});
 }
@@ -136,7 +135,7 @@ void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size
     for (const CanvasItem& item : items) {
         switch (item.kind) {
             case CanvasItemKind::image: {
-                const GLuint texture = item.texture ? textures_.texture_of(*item.texture) : textures_.white();
+                const GLuint texture = item.texture ? textures_.texture_of(*item.texture) : plain_;
                 vec2 high = item.high;
                 vec2 uv_low(0), uv_high(1);
                 const float amount = std::clamp(item.fill_amount, 0.0f, 1.0f);

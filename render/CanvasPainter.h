@@ -32,7 +32,7 @@ private:
         vec2 local;  // 0..1 across the control, for the radial fill
         float fill;  // the radial fill amount; above 1 for no radial fill
     };
-    enum class Look : std::uint8_t { plain, picture, radial };
+    enum class Look : std::uint8_t { picture, radial };  // plain colour is a white picture
     struct Run {
         GLuint texture;
         Look look;
@@ -45,7 +45,8 @@ private:
 
     TextureCache& textures_;
     TextCache& texts_;
-    std::array<ShaderProgram, 3> programs_;  // by Look
+    std::array<ShaderProgram, 2> programs_;  // by Look
+    GLuint plain_ = 0;  // white, made as a label's texture is, so plain quads and labels share a compiled shader
     GLuint vao_ = 0, vertices_ = 0, indices_ = 0;
     std::size_t vertex_capacity_ = 0, index_capacity_ = 0;
     std::vector<Vertex> vertex_data_;

@@ -54,12 +54,17 @@ TextTexture TextCache::draw(std::string_view text, int pixel_size, int wrap_pixe
     TextTexture made;
     made.width = drawn.width;
     made.height = drawn.height;
-    made.texture = make_texture(drawn.width, drawn.height, rgba_.data(), false);
+    made.texture = make_label_texture(drawn.width, drawn.height, rgba_.data());
+    return made;
+}
+
+GLuint make_label_texture(int width, int height, const unsigned char* rgba) {
+    const GLuint texture = make_texture(width, height, rgba, false);
     // a label is drawn texel for pixel at whole pixels, where a linear filter reads what the nearest
     // texel holds; the nearest look-up is the software rasteriser's smaller shader to compile and run
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return made;
+    return texture;
 }
 
 void TextCache::finish_frame() {

@@ -58,4 +58,7 @@ private:
     std::uint64_t frame_ = 0;
 };
 
+// An RGBA8 texture read texel for pixel (nearest texel, clamped), as a label's is.
+GLuint make_label_texture(int width, int height, const unsigned char* rgba);
+
 }  // namespace sg::render
