@@ -128,33 +128,6 @@ out vec4 o_color;
 void main() { o_color = vec4(1.0); }
 )";
 
-// The sky behind everything: one triangle over the screen at the far plane, its colour from how
-// high each pixel's view direction points.
-const char* kSkyVertex = R"(
-precision highp float;
-uniform mat4 u_inverse_view_projection;
-out vec3 v_direction;
-void main() {
-    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vec4 far = u_inverse_view_projection * vec4(corner, 1.0, 1.0);
-    vec4 near = u_inverse_view_projection * vec4(corner, -1.0, 1.0);
-    v_direction = far.xyz / far.w - near.xyz / near.w;
-    gl_Position = vec4(corner, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(
-precision mediump float;
-in highp vec3 v_direction;
-uniform vec3 u_sky_top;
-uniform vec3 u_sky_horizon;
-out vec4 o_color;
-void main() {
-    float up = clamp(normalize(v_direction).y * 1.6, 0.0, 1.0);
-    o_color = vec4(mix(u_sky_horizon, u_sky_top, sqrt(up)), 1.0);
-}
-)";
-
 std::string mesh_fragment(bool picture) {
     return std::string(kMeshFragmentHead) + kShadowLookup + (picture ? kMeshFragmentMain : kPlainMeshFragmentMain);
 }
@@ -235,8 +208,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
       plain_mesh_shader_("plain mesh", kMeshVertex, mesh_fragment(false).c_str()),
       ribbon_shader_("line strip", kRibbonVertex, kRibbonFragment),
       sprite_shader_("particle", kSpriteVertex, kSpriteFragment),
-      depth_shader_("shadow", kDepthVertex, kDepthFragment),
-      sky_shader_("sky", kSkyVertex, kSkyFragment) {
+      depth_shader_("shadow", kDepthVertex, kDepthFragment) {
     glGenBuffers(1, &instance_buffer_);
     meshes_.resize(static_cast<std::size_t>(Primitive::count) * kDetails);
     // the primitives in the models' vertex layout, white: the software rasteriser compiles a shader
@@ -282,7 +254,15 @@ SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
     glVertexAttribDivisor(4, 1);
     glBindVertexArray(0);
 
+    // the sky in the meshes' layout: the software rasteriser compiles a shader for each layout
     glGenVertexArrays(1, &sky_vao_);
+    glBindVertexArray(sky_vao_);
+    glGenBuffers(1, &sky_vertices_);
+    glGenBuffers(1, &sky_indices_);
+    glBindBuffer(GL_ARRAY_BUFFER, sky_vertices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sky_indices_);
+    point_model_attributes();
+    glBindVertexArray(0);
 
     // the sun's depth, compared in the look-up (a linear filter blends four comparisons)
     glGenTextures(1, &shadow_texture_);
@@ -322,6 +302,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &sprite_corners_);
     glDeleteBuffers(1, &sprite_buffer_);
     glDeleteVertexArrays(1, &sky_vao_);
+    glDeleteBuffers(1, &sky_vertices_);
+    glDeleteBuffers(1, &sky_indices_);
     glDeleteFramebuffers(1, &shadow_framebuffer_);
     glDeleteTextures(1, &shadow_texture_);
 }
@@ -673,29 +655,49 @@ void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_ligh
     glCullFace(GL_BACK);
 }
 
-void SceneRenderer::draw_sky(const Environment& environment, vec2 screen_size) {
+void SceneRenderer::prepare_sky(const Environment& environment, vec2 screen_size) {
     // Below the horizon the gradient is the horizon's colour, which the clear has put there
-    // already: the sky is drawn only in the rows above it, and not at all when the camera looks
-    // down past the top of the screen (the battle's view), since even a pixel the depth test
-    // turns away costs a software rasteriser its test.
+    // already: the sky covers only the rows above it, and nothing when the camera looks down past
+    // the top of the screen (the battle's view), since even a pixel the depth test turns away
+    // costs a software rasteriser its test.
+    sky_instance_ = kNoSky;
     const glm::mat4 inverse = glm::inverse(view_projection_);
     const std::optional<float> bottom = sky_bottom(inverse);
     if (!bottom) return;
-    const auto first_row = static_cast<GLint>(std::max(0.0f, std::floor((*bottom + 1.0f) * 0.5f * screen_size.y) - 1.0f));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, first_row, static_cast<GLsizei>(screen_size.x), static_cast<GLsizei>(screen_size.y) - first_row);
-    // after the opaque meshes, at the far plane: only what nothing covers is filled
-    sky_shader_.use();
-    set_matrix(sky_shader_.uniform("u_inverse_view_projection"), inverse);
-    glUniform3fv(sky_shader_.uniform("u_sky_top"), 1, &environment.sky_top[0]);
-    glUniform3fv(sky_shader_.uniform("u_sky_horizon"), 1, &environment.sky_horizon[0]);
+    const auto first_row = static_cast<int>(std::max(0.0f, std::floor((*bottom + 1.0f) * 0.5f * screen_size.y) - 1.0f));
+    sky_grid_.build(inverse, screen_size, first_row, vec3(environment.sky_top), vec3(environment.sky_horizon));
+    if (sky_grid_.indices().empty()) return;
+    sky_points_.clear();
+    // at the far plane, where only what nothing covers passes the depth test
+    for (const SkyPoint& point : sky_grid_.points())
+        sky_points_.push_back({vec3(point.clip, 1.0f), vec3(0, 1, 0), vec4(point.color, 0.0f), vec2(0)});
+    Instance sky;
+    sky.model = glm::mat4(1.0f);
+    sky.normal_columns[0] = vec4(1, 0, 0, 0);  // unlit: the vertex colour as it is
+    sky.normal_columns[1] = vec4(0, 1, 0, 0);
+    sky.normal_columns[2] = vec4(0, 0, 1, 0);
+    sky.color = vec4(1);
+    sky.uv = vec4(1, 1, 0, 0);
+    sky_instance_ = frame_instances_.size();
+    frame_instances_.push_back(sky);
+}
+
+void SceneRenderer::draw_sky() {
+    if (sky_instance_ == kNoSky) return;
+    // after the opaque meshes, through their program and in their state, so that the software
+    // rasteriser draws it with what it compiled for them; its points are on the screen already
+    plain_mesh_shader_.use();
+    const GLint view_projection = plain_mesh_shader_.uniform("u_view_projection");
+    set_matrix(view_projection, glm::mat4(1.0f));
     glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
     glBindVertexArray(sky_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
+    stream_buffer(GL_ARRAY_BUFFER, sky_vertices_, sky_vertex_capacity_, sky_points_.data(), sky_points_.size() * sizeof(ModelVertex));
+    stream_buffer(GL_ELEMENT_ARRAY_BUFFER, sky_indices_, sky_index_capacity_, sky_grid_.indices().data(),
+                  sky_grid_.indices().size() * sizeof(std::uint32_t));
+    point_instances_at(sky_instance_);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sky_grid_.indices().size()), GL_UNSIGNED_INT, nullptr, 1);
     glEnable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
+    set_matrix(view_projection, view_projection_);
 }
 
 void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
@@ -746,6 +748,8 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
         for (const auto& [distance, index] : batch.order) frame_instances_.push_back(batch.instances[index]);
     }
     stats.mesh_instances = frame_instances_.size();
+    sky_instance_ = kNoSky;
+    if (environment_) prepare_sky(*environment_, screen_size);
     stream_buffer(GL_ARRAY_BUFFER, instance_buffer_, instance_capacity_, frame_instances_.data(),
            frame_instances_.size() * sizeof(Instance));
 
@@ -798,7 +802,7 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     draw_batches(false, stats);
-    if (environment_) draw_sky(*environment_, screen_size);
+    draw_sky();
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

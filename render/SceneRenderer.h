@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "render/FrameStats.h"
+#include "render/GltfModel.h"
 #include "render/ParticleSimulation.h"
 #include "render/PrimitiveMeshes.h"
 #include "render/ShaderProgram.h"
 #include "render/SharedPositions.h"
+#include "render/SkyGrid.h"
 #include "render/TextureCache.h"
 #include "engine/World.h"
 
@@ -98,7 +100,8 @@ private:
     static std::uint32_t primitive_mesh(Primitive primitive, Detail detail);
     void draw_batches(bool transparent, FrameStats& stats);
     void draw_shadow_map(const Environment& environment, vec3 to_light);
-    void draw_sky(const Environment& environment, vec2 screen_size);
+    void prepare_sky(const Environment& environment, vec2 screen_size);  // before the instances go up
+    void draw_sky();
     void draw_ribbons(FrameStats& stats);
     void draw_particles(const glm::mat4& view, FrameStats& stats);
     void point_instances_at(std::size_t first);
@@ -108,14 +111,18 @@ private:
     std::ostream& warnings_;
     std::filesystem::path resources_;  // the resources folder of the world last drawn
     std::filesystem::path assets_;     // and the assets folder round it
-    ShaderProgram mesh_shader_, plain_mesh_shader_, ribbon_shader_, sprite_shader_, depth_shader_, sky_shader_;
+    ShaderProgram mesh_shader_, plain_mesh_shader_, ribbon_shader_, sprite_shader_, depth_shader_;
     static constexpr std::size_t kDetails = static_cast<std::size_t>(Detail::count);
     static constexpr std::uint32_t kNoModel = 0xffffffffu;
     std::vector<Mesh> meshes_;
     std::unordered_map<std::string, std::uint32_t> models_by_name_;
     GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
     glm::mat4 light_matrix_{1};  // world to shadow-map coordinates (0 to 1 in x, y and depth)
-    GLuint sky_vao_ = 0;
+    // the sky's grid, drawn as an unlit mesh already on the screen (one instance, at the far plane)
+    GLuint sky_vao_ = 0, sky_vertices_ = 0, sky_indices_ = 0;
+    std::size_t sky_vertex_capacity_ = 0, sky_index_capacity_ = 0;
+    static constexpr std::size_t kNoSky = ~std::size_t{0};
+    std::size_t sky_instance_ = kNoSky;  // in the frame's instance buffer
     GLuint instance_buffer_ = 0;
     std::size_t instance_capacity_ = 0;
     GLuint ribbon_vao_ = 0, ribbon_vertices_ = 0, ribbon_indices_ = 0;
@@ -130,6 +137,8 @@ private:
     std::vector<std::uint32_t> ribbon_indices_cpu_;
     std::vector<RibbonRun> ribbon_runs_;
     std::vector<Sprite> sprites_;
+    SkyGrid sky_grid_;
+    std::vector<ModelVertex> sky_points_;
     ParticleSimulation particles_;
     const Light* light_ = nullptr;
     const Environment* environment_ = nullptr;
