@@ -21,7 +21,7 @@ layout(location = 3) in vec2 a_local;
 layout(location = 4) in float a_fill;
 uniform mat4 u_screen;
 out vec2 v_uv;
-out vec4 v_color;
+flat out vec4 v_color;  // a quad is one colour
 out vec2 v_local;
 out float v_fill;
 void main() {
@@ -40,7 +40,7 @@ void main() {
 const char* kRadialFragment = R"(
 precision mediump float;
 in vec2 v_uv;
-in vec4 v_color;
+flat in vec4 v_color;
 in vec2 v_local;
 in float v_fill;
 uniform sampler2D u_texture;
@@ -58,7 +58,7 @@ void main() {
 const char* kPictureFragment = R"(
 precision mediump float;
 in vec2 v_uv;
-in vec4 v_color;
+flat in vec4 v_color;
 uniform sampler2D u_texture;
 out vec4 o_color;
 void main() { o_color = v_color * texture(u_texture, v_uv); }
@@ -175,7 +175,13 @@ void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size
     stats.canvas_quads = vertex_data_.size() / 4;
     if (runs_.empty()) return;
 
-    glDisable(GL_DEPTH_TEST);
+    // Over everything, but through a depth test that always passes and writes nothing: the same
+    // picture as with no test. A simple shader drawn with no depth test at all has the software
+    // rasteriser compile a second, fast version of it for targets without a depth buffer, which
+    // the game's are not (about 25 ms of a start with no shader cache).
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const glm::mat4 screen = glm::ortho(0.0f, screen_size.x, 0.0f, screen_size.y, -1.0f, 1.0f);
@@ -200,6 +206,10 @@ void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    // a clear writes depth only where the mask lets it
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DEPTH_TEST);
 }
 
 }  // namespace sg::render
