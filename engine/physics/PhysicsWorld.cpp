@@ -218,9 +218,14 @@ void PhysicsWorld::refresh_bounds() {
         const Object& object = collider.object();
         entry.shown = object.active();
         if (!entry.shown) continue;  // a hidden entry keeps its old box as its sort key
-        // the body hangs on the object or a parent: it changes only with the hierarchy or the bodies
+        entry.trigger = collider.is_trigger;
+        // the body hangs on the object or a parent and the top is the last parent: they change only
+        // with the hierarchy or the bodies
         if (entry.body_found_at != parents || entry.body_found_among != bodies_changed_) {
             entry.body = collider.attached_body();
+            const Object* top = &object;
+            while (top->parent()) top = top->parent();
+            entry.top = top;
             entry.body_found_at = parents;
             entry.body_found_among = bodies_changed_;
         }
@@ -291,8 +296,8 @@ void PhysicsWorld::find_overlaps() {
                 continue;
             // two solid colliders without a body touch to no end: nothing rests on the other, and
             // only a trigger volume cares about a contact without one
-            if (!entry.body && !other.body && !entry.collider->is_trigger && !other.collider->is_trigger) continue;
-            if (same_tree_line(entry.collider->object(), other.collider->object())) continue;
+            if (!entry.body && !other.body && !entry.trigger && !other.trigger) continue;
+            if (entry.top == other.top && same_tree_line(entry.collider->object(), other.collider->object())) continue;
             overlaps_.emplace_back(std::min(index, open), std::max(index, open));
         }
         active_.resize(kept);
@@ -302,8 +307,8 @@ void PhysicsWorld::find_overlaps() {
 }
 
 bool PhysicsWorld::rest_bodies() {
-    auto moves = [](const Entry& e) { return !e.collider->is_trigger && e.body && !e.body->kinematic; };
-    auto supports = [](const Entry& e) { return !e.collider->is_trigger && (!e.body || e.body->kinematic); };
+    auto moves = [](const Entry& e) { return !e.trigger && e.body && !e.body->kinematic; };
+    auto supports = [](const Entry& e) { return !e.trigger && (!e.body || e.body->kinematic); };
     pushed_.clear();
     for (auto [i, j] : overlaps_) {
         Entry& a = entries_[i];
@@ -359,7 +364,7 @@ void PhysicsWorld::report_contacts(std::vector<Contact>& began) {
     for (auto [i, j] : overlaps_) {
         const Entry& a = entries_[i];
         const Entry& b = entries_[j];
-        bool trigger = a.collider->is_trigger || b.collider->is_trigger;
+        bool trigger = a.trigger || b.trigger;
         // without a body on either side only a trigger volume cares; one body's colliders are one shape
         if (!trigger && !a.body && !b.body) continue;
         if (a.body && a.body == b.body) continue;

@@ -45,6 +45,10 @@ private:
         vec3 low{0};
         vec3 high{0};
         bool shown = false;
+        bool trigger = false;  // the collider's, as this step began
+        // the top of the collider's tree, looked for with the body: colliders under different tops
+        // are never one shape
+        const Object* top = nullptr;
         // the scene's parents and the physics' bodies when the attached body was last looked for
         std::uint64_t body_found_at = 0;
         std::uint64_t body_found_among = 0;

@@ -374,6 +374,14 @@ TEST_F(PhysicsTest, OwnCollidersAndThoseOfOneBodyNeverContactEachOther) {
     kinematic(enemy);
     run(1);
     EXPECT_EQ(range_seen.seen, Seen{"trigger Enemy"});
+
+    // moved under the range it is one shape with it; moved out again, it enters anew
+    enemy.set_parent(&range);
+    run(2);
+    enemy.set_parent(&gate);
+    enemy.set_position({1.5f, 0, 0});
+    run(1);
+    EXPECT_EQ(range_seen.seen, (Seen{"trigger Enemy", "trigger Enemy"}));
 }
 
 // ---- Hidden and removed colliders -------------------------------------------------------------
