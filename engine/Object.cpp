@@ -44,6 +44,13 @@ void Component::cancel_invokes() { object_->scene().scheduler().cancel_invokes(*
 
 namespace {
 World& world_of(const Object& object) { return static_cast<World&>(object.scene()); }
+
+// glm::inverse, to the bit: dividing by a length of exactly 1 gives every component back, so a
+// unit turn (an unturned parent above all) takes no division.
+quat inverse_of(const quat& q) {
+    const float length = glm::dot(q, q);
+    return length == 1.0f ? glm::conjugate(q) : glm::conjugate(q) / length;
+}
 }  // namespace
 
 Object::~Object() = default;
@@ -250,9 +257,11 @@ void Object::set_position(vec3 world_position) {
         set_local_position(world_position);
         return;
     }
-    vec3 relative = glm::inverse(parent_->rotation()) * (world_position - parent_->position());
+    vec3 relative = inverse_of(parent_->rotation()) * (world_position - parent_->position());
     vec3 scale = parent_->lossy_scale();
-    for (int i = 0; i < 3; ++i) relative[i] = scale[i] != 0 ? relative[i] / scale[i] : 0;
+    // a division by 1 gives the number back
+    for (int i = 0; i < 3; ++i)
+        if (scale[i] != 1) relative[i] = scale[i] != 0 ? relative[i] / scale[i] : 0;
     set_local_position(relative);
 }
 
@@ -262,7 +271,7 @@ quat Object::rotation() const {
 }
 
 void Object::set_rotation(quat world_rotation) {
-    set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * world_rotation : world_rotation);
+    set_local_rotation(parent_ ? inverse_of(parent_->rotation()) * world_rotation : world_rotation);
 }
 
 vec3 Object::lossy_scale() const {

@@ -430,6 +430,48 @@ TEST_F(WorldTest, AWorldPlacementReadAgainFollowsEveryChangeToTheObjectOrAParent
     }
 }
 
+// Placing an object in the world under a parent undoes the parent's placement; a parent whose turn
+// has a length of exactly 1, or whose scale is 1 on an axis, takes no division there, with the
+// very bits the full undoing gives.
+TEST_F(WorldTest, AWorldPlacementSetUnderAParentHasTheBitsOfTheFullUndoing) {
+    World& w = *tw.world;
+    Object* parent = w.create("Parent");
+    Object* child = w.create("Child", parent);
+    struct Parent {
+        const char* what;
+        vec3 position;
+        quat rotation;
+        vec3 scale;
+    };
+    const Parent parents[] = {
+        {"plain", vec3(0), quat(1, 0, 0, 0), vec3(1)},
+        {"moved", {3, -0.0f, 2}, quat(1, 0, 0, 0), vec3(1)},
+        {"turned a quarter", vec3(0), euler(0, 90, 0), vec3(1)},
+        {"turned oddly", {1, 2, 3}, euler(10, 20, 30), vec3(1)},
+        {"turned, not of unit length", vec3(0), quat(0.9f, 0.1f, 0.3f, 0.2f), vec3(1)},
+        {"scaled on one axis", vec3(0), quat(1, 0, 0, 0), {1, 3, 1}},
+        {"mirrored and flattened", {0, 1, 0}, euler(0, 45, 0), {-1, 0, 2}},
+    };
+    const vec3 places[] = {{0, 0, 0}, {-0.0f, 0, 4}, {1.5f, -2, 0.25f}, {1e-30f, 7, -0.0f}};
+    const quat turns[] = {quat(1, 0, 0, 0), euler(0, 270, 0), euler(33, -12, 5)};
+    for (const Parent& p : parents) {
+        parent->set_local_position(p.position);
+        parent->set_local_rotation(p.rotation);
+        parent->set_local_scale(p.scale);
+        const quat undo = glm::inverse(p.rotation);
+        for (vec3 place : places) {
+            child->set_position(place);
+            vec3 expected = undo * (place - p.position);
+            for (int i = 0; i < 3; ++i) expected[i] = p.scale[i] != 0 ? expected[i] / p.scale[i] : 0;
+            EXPECT_TRUE(same_bits(child->local_position(), expected)) << p.what << ", at " << place.x << " " << place.y << " " << place.z;
+        }
+        for (quat turn : turns) {
+            child->set_rotation(turn);
+            EXPECT_TRUE(same_bits(child->local_rotation(), undo * turn)) << p.what;
+        }
+    }
+}
+
 // A spawned copy that some earlier copy's spent parts were made into is a new object in every way
 // a player or a script could tell: new name, fields as the template has them, no children it did
 // not bring, a first frame of its own, and references to the spent copy still read empty.
