@@ -190,6 +190,11 @@ ModelLoad load_model(const std::filesystem::path& file) {
             if (index < 0 || index >= static_cast<int>(model.nodes.size())) throw Failure{"a node that is not there"};
             const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(index)];
             const glm::mat4 transform = parent * node_matrix(node);
+            if (node.extras.IsObject() && node.extras.Has("far_level")) {
+                const tinygltf::Value& far = node.extras.Get("far_level");
+                if (far.IsString() && !far.Get<std::string>().empty()) result.far_level = far.Get<std::string>();
+                else result.warning = name + ": its far_level is not a model's name; drawn at full detail at every size";
+            }
             if (node.mesh >= 0) {
                 if (node.mesh >= static_cast<int>(model.meshes.size())) throw Failure{"a mesh that is not there"};
                 for (const tinygltf::Primitive& p : model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
@@ -203,11 +208,39 @@ ModelLoad load_model(const std::filesystem::path& file) {
         if (result.data.indices.empty()) throw Failure{"no triangles"};
     } catch (const Failure& failure) {
         result.data = {};
+        result.far_level.clear();
+        result.warning.clear();
         result.error = name + ": " + failure.what;
         return result;
     }
     bound(result.data);
     return result;
+}
+
+ModelLevels load_model_levels(const std::filesystem::path& assets, const std::string& name) {
+    ModelLevels levels;
+    const std::filesystem::path file = model_file(assets, name);
+    if (file.empty()) {
+        levels.near.error = "model \"" + name + "\": not a path inside assets/models";
+        return levels;
+    }
+    levels.near = load_model(file);
+    levels.warning = levels.near.warning;
+    if (!levels.near.ok() || levels.near.far_level.empty()) return levels;
+    const std::string& far_name = levels.near.far_level;
+    const std::filesystem::path far_file = model_file(assets, far_name);
+    if (far_file.empty()) {
+        levels.warning = file.string() + ": its far level \"" + far_name +
+                         "\" is not a path inside assets/models; drawn at full detail at every size";
+        return levels;
+    }
+    ModelLoad far = load_model(far_file);
+    if (!far.ok()) {
+        levels.warning = far.error + "; " + file.string() + " is drawn at full detail at every size";
+        return levels;
+    }
+    levels.far = std::move(far.data);
+    return levels;
 }
 
 std::filesystem::path model_file(const std::filesystem::path& assets, const std::string& name) {

@@ -7,6 +7,7 @@
 // front outside.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,25 @@ struct ModelData {
 
 struct ModelLoad {
     ModelData data;
-    std::string error;  // empty when it loaded; otherwise what is wrong, naming the file
+    std::string far_level;  // the model drawn in its place when it is small on screen ("" none)
+    std::string error;      // empty when it loaded; otherwise what is wrong, naming the file
+    std::string warning;    // something wrong that still lets it load (a far level named badly)
     bool ok() const { return error.empty(); }
 };
 
 // Every mesh of the file's default scene with its nodes' transforms, as one list of triangles.
-// Triangles only; a missing file, a broken one or a primitive of another kind is an error.
+// Triangles only; a missing file, a broken one or a primitive of another kind is an error. A node's
+// extras may name the model's far level ({"far_level": "enemies/enemy_3_far"}).
 ModelLoad load_model(const std::filesystem::path& file);
+
+// A model and, when it names one, its far level. A far level that is missing, broken or outside
+// assets/models is left out with a warning, and the model is drawn at full detail at every size.
+struct ModelLevels {
+    ModelLoad near;                // its error says why the model itself did not load
+    std::optional<ModelData> far;  // loaded, when named
+    std::string warning;           // why a named far level is left out; empty when nothing is
+};
+ModelLevels load_model_levels(const std::filesystem::path& assets, const std::string& name);
 
 // assets/models/<name>.glb, for a Renderer's `model`; names that would leave the folder get none.
 std::filesystem::path model_file(const std::filesystem::path& assets, const std::string& name);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <ostream>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -354,29 +355,36 @@ void SceneRenderer::delete_mesh(Mesh& mesh) {
 
 std::uint32_t SceneRenderer::model_mesh(const std::string& name) {
     if (auto found = models_by_name_.find(name); found != models_by_name_.end()) return found->second;
-    const std::filesystem::path file = model_file(assets_, name);
-    ModelLoad load;
-    if (file.empty()) load.error = "model \"" + name + "\": not a path inside assets/models";
-    else load = load_model(file);
-    if (!load.ok()) {
-        warnings_ << "warning: " << load.error << "; drawn as a box\n";
+    const ModelLevels levels = load_model_levels(assets_, name);
+    if (!levels.near.ok()) {
+        warnings_ << "warning: " << levels.near.error << "; drawn as a box\n";
         return models_by_name_[name] = kNoModel;
     }
+    if (!levels.warning.empty()) warnings_ << "warning: " << levels.warning << "\n";
+    const std::uint32_t index = upload_model(levels.near.data);
+    if (levels.far) {
+        const std::uint32_t far = upload_model(*levels.far);
+        meshes_[index].far = far;
+    }
+    return models_by_name_[name] = index;
+}
+
+std::uint32_t SceneRenderer::upload_model(const ModelData& data) {
     Mesh mesh;
     glGenVertexArrays(1, &mesh.vao);
     glBindVertexArray(mesh.vao);
-    mesh.vertices = upload_buffer(GL_ARRAY_BUFFER, load.data.vertices.data(), load.data.vertices.size() * sizeof(ModelVertex));
-    mesh.indices = upload_buffer(GL_ELEMENT_ARRAY_BUFFER, load.data.indices.data(), load.data.indices.size() * sizeof(std::uint32_t));
-    mesh.index_count = static_cast<GLsizei>(load.data.indices.size());
+    mesh.vertices = upload_buffer(GL_ARRAY_BUFFER, data.vertices.data(), data.vertices.size() * sizeof(ModelVertex));
+    mesh.indices = upload_buffer(GL_ELEMENT_ARRAY_BUFFER, data.indices.data(), data.indices.size() * sizeof(std::uint32_t));
+    mesh.index_count = static_cast<GLsizei>(data.indices.size());
     mesh.index_type = GL_UNSIGNED_INT;
-    mesh.centre = load.data.centre;
-    mesh.radius = load.data.radius;
+    mesh.centre = data.centre;
+    mesh.radius = data.radius;
     point_model_attributes();
-    upload_shadow_mesh(mesh, share_positions(load.data.vertices, load.data.indices));
+    upload_shadow_mesh(mesh, share_positions(data.vertices, data.indices));
     glBindVertexArray(0);
     const auto index = static_cast<std::uint32_t>(meshes_.size());
     meshes_.push_back(mesh);
-    return models_by_name_[name] = index;
+    return index;
 }
 
 std::uint32_t SceneRenderer::primitive_mesh(Primitive primitive, Detail detail) {
@@ -398,12 +406,17 @@ bool SceneRenderer::outside_view(vec3 centre, float radius) const {
     return false;
 }
 
+float SceneRenderer::pixels_across(vec3 centre, float size) const {
+    const float ahead = glm::dot(centre - eye_, view_forward_);
+    // beside or behind the eye: as large as it gets
+    if (ahead <= 1e-3f) return std::numeric_limits<float>::infinity();
+    return size * pixels_per_unit_ / ahead;
+}
+
 Detail SceneRenderer::detail_for(vec3 centre, float size) const {
     // below these many pixels across, fewer facets look the same
     constexpr float kFarBelowPixels = 24, kTinyBelowPixels = 10;
-    const float ahead = glm::dot(centre - eye_, view_forward_);
-    if (ahead <= 1e-3f) return Detail::full;
-    const float pixels = size * pixels_per_unit_ / ahead;
+    const float pixels = pixels_across(centre, size);
     return pixels < kTinyBelowPixels ? Detail::tiny : pixels < kFarBelowPixels ? Detail::far : Detail::full;
 }
 
@@ -417,10 +430,16 @@ void SceneRenderer::add_mesh(const Object& object, const Renderer& renderer) {
 
     const vec3 position = object.position(), scale = object.lossy_scale();
     const glm::mat3 rotation = glm::mat3_cast(object.rotation());
+    std::uint32_t level = model;
     if (model != kNoModel) {
         const Mesh& mesh = meshes_[model];
         const vec3 size = glm::abs(scale);
-        if (outside_view(position + rotation * (scale * mesh.centre), mesh.radius * std::max({size.x, size.y, size.z}))) return;
+        const vec3 centre = position + rotation * (scale * mesh.centre);
+        const float radius = mesh.radius * std::max({size.x, size.y, size.z});
+        // asked before the view's test, so a model that steps out of the view and back keeps its
+        // level and its place in the list (a steady frame allocates nothing)
+        if (mesh.far != kNoModel && detail_levels_.far(&renderer, pixels_across(centre, 2.0f * radius))) level = mesh.far;
+        if (outside_view(centre, radius)) return;
     } else if (outside_view(position, 0.5f * glm::length(scale))) {
         // every primitive fits the unit cube, so half the scaled cube's diagonal holds it whatever its turn
         return;
@@ -442,7 +461,7 @@ void SceneRenderer::add_mesh(const Object& object, const Renderer& renderer) {
         TextureTransform transform = renderer.texture_transform(kMainTexture);
         instance.uv = vec4(transform.scale, transform.offset);
     }
-    std::uint32_t mesh = model;
+    std::uint32_t mesh = level;
     if (mesh == kNoModel) {
         const vec3 size = glm::abs(scale);
         const bool round = primitive == Primitive::cylinder || primitive == Primitive::cone || primitive == Primitive::sphere;
@@ -737,6 +756,7 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     game_delta_ = world.time().delta();
     for (const Object* root : world.roots()) collect(*root, eye_);
     particles_.finish_frame();
+    detail_levels_.finish_frame();
 
     // Opaque instances go near to far, so the depth test spares the rasteriser what they hide;
     // see-through ones far to near, so nearer ones blend over farther ones.

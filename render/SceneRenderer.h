@@ -20,6 +20,7 @@
 
 #include "render/FrameStats.h"
 #include "render/GltfModel.h"
+#include "render/ModelDetail.h"
 #include "render/ParticleSimulation.h"
 #include "render/PrimitiveMeshes.h"
 #include "render/ShaderProgram.h"
@@ -70,6 +71,7 @@ private:
         GLsizei shadow_index_count = 0;
         vec3 centre{0};   // of the sphere that holds it, in its own space
         float radius = 0;
+        std::uint32_t far = 0xffffffffu;  // in meshes_: its far level, drawn while it is small on screen
     };
     struct RibbonVertex {
         vec3 position;
@@ -91,11 +93,13 @@ private:
     void upload_shadow_mesh(Mesh& mesh, const SharedPositions& shared);
     static void delete_mesh(Mesh& mesh);
     std::uint32_t model_mesh(const std::string& name);  // kNoModel when it does not load
+    std::uint32_t upload_model(const ModelData& data);
     void point_model_attributes() const;
     void add_ribbon(const LineStrip& strip, vec3 eye);
     void add_particles(const ParticleEffect& effect, float delta);
     Batch& batch_for(std::uint32_t mesh, GLuint texture, bool transparent, bool mirrored, bool casts);
     bool outside_view(vec3 centre, float radius) const;
+    float pixels_across(vec3 centre, float size) const;  // on screen, of a thing `size` across at `centre`
     Detail detail_for(vec3 centre, float size) const;
     static std::uint32_t primitive_mesh(Primitive primitive, Detail detail);
     void draw_batches(bool transparent, FrameStats& stats);
@@ -140,6 +144,7 @@ private:
     SkyGrid sky_grid_;
     std::vector<ModelVertex> sky_points_;
     ParticleSimulation particles_;
+    DetailLevels detail_levels_;
     const Light* light_ = nullptr;
     const Environment* environment_ = nullptr;
     float game_delta_ = 0;

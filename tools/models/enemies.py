@@ -203,18 +203,15 @@ def main():
     lowpoly.start()
     normal = [k for k in range(23) if k not in BOSSES]
     for n, kind in enumerate(normal):
-        m = lowpoly.Model()
         creature = n % len(CREATURES)
         variant = n // len(CREATURES)
-        CREATURES[creature](m, COLOURS[creature][variant], variant == 1)
-        m.save("enemies/enemy_%d" % kind)
+        lowpoly.save_levels("enemies/enemy_%d" % kind,
+                            lambda m, c=creature, v=variant: CREATURES[c](m, COLOURS[c][v], v == 1))
     for kind, (build, color, s) in BOSSES.items():
-        m = lowpoly.Model()
         if build is beetle:
-            build(m, color, True, s)
+            lowpoly.save_levels("enemies/enemy_%d" % kind, lambda m, b=build, c=color, s=s: b(m, c, True, s))
         else:
-            build(m, color, s)
-        m.save("enemies/enemy_%d" % kind)
+            lowpoly.save_levels("enemies/enemy_%d" % kind, lambda m, b=build, c=color, s=s: b(m, c, s))
 
 
 main()

@@ -31,14 +31,27 @@ def _to_blender(v):
     return Vector((v[0], v[2], v[1]))
 
 
-class Model:
-    """One model: parts added in the game's axes, then `save(name)` writes assets/models/NAME.glb."""
+# A model's far level stands in for it when it is drawn small: below about this many pixels across
+# (the game's renderer decides, with a margin), where a part a few pixels wide shows as a dot or a
+# smudge whatever its facets. It keeps every part, colour and outline and spends fewer triangles
+# on the small round ones: a ball this small becomes a double pyramid, a thin cylinder or cone four
+# or three sides.
+FAR_SMALL_BALL = 0.16      # radius in the game's units, after the part's and the model's scale
+FAR_THIN_CYLINDER = 0.11   # the larger of its two radii, the same way
 
-    def __init__(self):
+
+class Model:
+    """One model: parts added in the game's axes, then `save(name)` writes assets/models/NAME.glb.
+    `far=True` draws its far level: the same parts, the small round ones with fewer facets."""
+
+    def __init__(self, far=False, size=1.0):
         self.bm = bmesh.new()
         self.color = self.bm.loops.layers.float_color.new("Col")
         self.uv = self.bm.loops.layers.uv.new("UV")
         self.has_pictures = False
+        self.far = far
+        self.size = size  # how the game scales the whole model, for the far level's measures
+        self.far_level = None  # the name of this model's far level, written into the file
 
     def _paint(self, verts, color):
         faces = {f for v in verts for f in v.link_faces}
@@ -99,6 +112,10 @@ class Model:
         """An upright prism of `segments` sides standing on `at` (its base), `top` the top radius
         (a cone at 0, a frustum in between)."""
         top = radius if top is None else top
+        if self.far:
+            widest = max(radius, top) * _largest(scale) * self.size
+            if widest < FAR_THIN_CYLINDER:
+                segments = min(segments, 3 if top <= 0.0 and widest < FAR_THIN_CYLINDER / 2 else 4)
         verts = bmesh.ops.create_cone(self.bm, cap_ends=True, cap_tris=False, segments=segments, radius1=radius,
                                       radius2=max(top, 0.0), depth=height)["verts"]
         bmesh.ops.translate(self.bm, vec=Vector((0, 0, height / 2)), verts=verts)
@@ -111,7 +128,11 @@ class Model:
 
     def ball(self, radius, at=(0, 0, 0), color=(1, 1, 1), detail=1, scale=None, rough=0.0, seed=0):
         """An icosphere; `rough` pushes its corners in and out for a stone's look."""
-        verts = bmesh.ops.create_icosphere(self.bm, subdivisions=detail, radius=radius)["verts"]
+        if self.far and radius * _largest(scale) * self.size < FAR_SMALL_BALL:
+            # two four-sided pyramids base to base: 8 triangles for the icosphere's 20 or more
+            verts = bmesh.ops.create_uvsphere(self.bm, u_segments=4, v_segments=2, radius=radius)["verts"]
+        else:
+            verts = bmesh.ops.create_icosphere(self.bm, subdivisions=detail, radius=radius)["verts"]
         if rough:
             rng = random.Random(seed)
             for v in verts:
@@ -156,6 +177,10 @@ class Model:
         # the float colours live on the face corners; the exporter reads the active colour attribute
         mesh.color_attributes.active_color = mesh.color_attributes["Col"]
         obj = bpy.data.objects.new(name.replace("/", "_"), mesh)
+        if self.far_level:
+            # the exporter writes an object's own properties as its node's extras, where the game
+            # looks for the far level
+            obj["far_level"] = self.far_level
         bpy.context.scene.collection.objects.link(obj)
         for other in bpy.context.scene.objects:
             other.select_set(other == obj)
@@ -164,10 +189,32 @@ class Model:
         os.makedirs(os.path.dirname(path), exist_ok=True)
         bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", use_selection=True, export_colors=True,
                                   export_materials="NONE", export_texcoords=self.has_pictures, export_normals=True,
-                                  export_apply=True, export_yup=True)
+                                  export_apply=True, export_yup=True, export_extras=bool(self.far_level))
         bpy.data.objects.remove(obj)
         bpy.data.meshes.remove(mesh)
         print("wrote", os.path.relpath(path))
+
+
+def _largest(scale):
+    if scale is None:
+        return 1.0
+    return max(abs(s) for s in scale) if isinstance(scale, (tuple, list)) else abs(scale)
+
+
+def save_levels(name, build, size=1.0):
+    """Writes NAME and its far level NAME_far, both drawn by `build(model)`; NAME names the other.
+    `size`: the scale the game draws the model at (a falling rock is half a unit across)."""
+    near, far = Model(), Model(far=True, size=size)
+    build(near)
+    build(far)
+    if len(far.bm.faces) == len(near.bm.faces):
+        # nothing in it small enough to spare: the model stands alone
+        far.bm.free()
+        near.save(name)
+        return
+    near.far_level = name + "_far"
+    near.save(name)
+    far.save(name + "_far")
 
 
 def start():

@@ -46,20 +46,16 @@ def coin():
     return m
 
 
-def flame_ball():
-    m = lowpoly.Model()
+def flame_ball(m):
     m.ball(0.42, (0, 0, 0), (1.0, 0.5, 0.1), detail=1, rough=0.12, seed=3)
     m.ball(0.3, (0, 0.1, 0), (1.0, 0.85, 0.3), detail=1)
     m.ring_of(6, 0.3, 0, lambda x, z, a: m.cylinder(0.12, 0.4, (x, 0.15, z), (1.0, 0.35, 0.05), segments=4, top=0))
     m.cylinder(0.2, 0.55, (0, 0.25, 0), (1.0, 0.6, 0.1), segments=5, top=0)
-    return m
 
 
-def rock():
-    m = lowpoly.Model()
+def rock(m):
     m.ball(0.48, (0, 0, 0), (0.5, 0.46, 0.42), detail=1, rough=0.2, seed=7)
     m.ball(0.22, (0.2, 0.22, 0.1), (0.6, 0.56, 0.5), detail=0, rough=0.15, seed=8)
-    return m
 
 
 def bolt():
@@ -81,8 +77,9 @@ def main():
     lowpoly.start()
     crate().save("props/crate")
     coin().save("props/coin")
-    flame_ball().save("props/flame_ball")
-    rock().save("props/rock")
+    # the falling copies are drawn half a unit across (tools/make_scenes.py)
+    lowpoly.save_levels("props/flame_ball", flame_ball, size=0.5)
+    lowpoly.save_levels("props/rock", rock, size=0.45)
     bolt().save("props/thunder_bolt")
 
 

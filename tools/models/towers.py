@@ -36,8 +36,7 @@ def battlements(m, radius, y, color, count=8, size=0.16):
                                                       rotate=(0, a, 0)))
 
 
-def normal_base(level):
-    m = lowpoly.Model()
+def normal_base(m, level):
     h = HEIGHT["normal"]
     foundation(m)
     m.cylinder(0.52, h - 0.18, (0, 0.18, 0), STONE, segments=8, top=0.46)
@@ -50,11 +49,9 @@ def normal_base(level):
     if level >= 3:
         m.cylinder(0.6, 0.07, (0, h - 0.02, 0), GOLD, segments=8)
         battlements(m, 0.5, h + 0.19, GOLD, count=4, size=0.1)
-    return m
 
 
-def range_base(level):
-    m = lowpoly.Model()
+def range_base(m, level):
     h = HEIGHT["range"]
     foundation(m)
     m.cylinder(0.45, h - 0.18, (0, 0.18, 0), (0.68, 0.7, 0.76), segments=6, top=0.34)
@@ -66,11 +63,9 @@ def range_base(level):
     if level >= 3:
         m.ring_of(3, 0.52, 0, lambda x, z, a: m.ball(0.1, (x, 1.05, z), CRYSTAL, detail=0))
         m.cylinder(0.5, 0.05, (0, h - 0.02, 0), GOLD, segments=6)
-    return m
 
 
-def multi_base(level):
-    m = lowpoly.Model()
+def multi_base(m, level):
     h = HEIGHT["multi"]
     foundation(m, 0.78)
     m.cylinder(0.62, h - 0.18, (0, 0.18, 0), (0.62, 0.45, 0.35), segments=8, top=0.56)
@@ -81,11 +76,9 @@ def multi_base(level):
         m.ring_of(6, 0.72, 0, lambda x, z, a: m.ball(0.13, (x, 0.28, z), (0.7, 0.62, 0.42), detail=1, scale=(1, 0.6, 1)))
     if level >= 3:
         m.ring_of(8, 0.6, 0, lambda x, z, a: m.cylinder(0.05, 0.25, (x, h - 0.02, z), GOLD, segments=4, top=0))
-    return m
 
 
-def tesla_base(level):
-    m = lowpoly.Model()
+def tesla_base(m, level):
     h = HEIGHT["tesla"]
     foundation(m)
     m.cylinder(0.42, h - 0.18, (0, 0.18, 0), (0.42, 0.44, 0.56), segments=8, top=0.3)
@@ -97,57 +90,46 @@ def tesla_base(level):
         m.ring_of(4, 0.52, 0, lambda x, z, a: m.cylinder(0.06, 0.7, (x, 0.18, z), COPPER, segments=4, top=0.03))
     if level >= 3:
         m.ring_of(4, 0.52, 0, lambda x, z, a: m.ball(0.09, (x, 0.95, z), CRYSTAL, detail=0))
-    return m
 
 
-def gun_housing(width, height, depth, color):
-    m = lowpoly.Model()
+def gun_housing(m, width, height, depth, color):
     m.box((width, height, depth), (0, 0, 0), color)
     m.box((width * 0.7, height * 0.35, depth * 0.7), (0, height * 0.6, 0), lowpoly.shade(color, 0.8))
-    return m
 
 
-def barrel(length, radius, color=IRON):
+def barrel(m, length, radius, color=IRON):
     # lies along +z from the top's centre; the muzzle is at its far end
-    m = lowpoly.Model()
     m.cylinder(radius, length, (0, 0, 0), color, segments=6, rotate=(90, 0, 0))
     m.cylinder(radius * 1.35, length * 0.14, (0, 0, length * 0.86), lowpoly.shade(color, 0.7), segments=6,
                rotate=(90, 0, 0))
-    return m
 
 
-def side_barrel(length, radius):
+def side_barrel(m, length, radius):
     # the two-barrel tower's barrels lie along -x
-    m = lowpoly.Model()
     m.cylinder(radius, length, (0, 0, 0), IRON, segments=6, rotate=(0, 0, 90))
     m.cylinder(radius * 1.35, length * 0.14, (-length * 0.86, 0, 0), (0.15, 0.15, 0.17), segments=6,
                rotate=(0, 0, 90))
-    return m
 
 
-def tesla_orb():
-    m = lowpoly.Model()
+def tesla_orb(m):
     m.ball(0.25, (0, 0, 0), CRYSTAL, detail=1)
     m.ring_of(4, 0.27, 0, lambda x, z, a: m.box((0.05, 0.05, 0.14), (x, 0, z), COPPER, rotate=(0, a, 0)))
     # the prong the arc leaves from
     m.cylinder(0.07, 0.3, (-0.2, 0, 0), (0.75, 0.85, 1.0), segments=5, top=0, rotate=(0, 0, 90))
-    return m
 
 
 def main():
     lowpoly.start()
     for level in (1, 2, 3):
-        normal_base(level).save("towers/normal_base_%d" % level)
-        range_base(level).save("towers/range_base_%d" % level)
-        multi_base(level).save("towers/multi_base_%d" % level)
-        tesla_base(level).save("towers/tesla_base_%d" % level)
-    gun_housing(0.56, 0.36, 0.6, (0.45, 0.47, 0.55)).save("towers/normal_top")
-    gun_housing(0.46, 0.3, 0.7, (0.35, 0.42, 0.62)).save("towers/range_top")
-    gun_housing(0.6, 0.34, 0.62, (0.55, 0.32, 0.24)).save("towers/multi_top")
-    barrel(0.7, 0.09).save("towers/normal_barrel")
-    barrel(1.1, 0.07, (0.2, 0.24, 0.4)).save("towers/range_barrel")
-    side_barrel(0.7, 0.08).save("towers/multi_barrel")
-    tesla_orb().save("towers/tesla_orb")
+        for kind, build in (("normal", normal_base), ("range", range_base), ("multi", multi_base), ("tesla", tesla_base)):
+            lowpoly.save_levels("towers/%s_base_%d" % (kind, level), lambda m, b=build, l=level: b(m, l))
+    lowpoly.save_levels("towers/normal_top", lambda m: gun_housing(m, 0.56, 0.36, 0.6, (0.45, 0.47, 0.55)))
+    lowpoly.save_levels("towers/range_top", lambda m: gun_housing(m, 0.46, 0.3, 0.7, (0.35, 0.42, 0.62)))
+    lowpoly.save_levels("towers/multi_top", lambda m: gun_housing(m, 0.6, 0.34, 0.62, (0.55, 0.32, 0.24)))
+    lowpoly.save_levels("towers/normal_barrel", lambda m: barrel(m, 0.7, 0.09))
+    lowpoly.save_levels("towers/range_barrel", lambda m: barrel(m, 1.1, 0.07, (0.2, 0.24, 0.4)))
+    lowpoly.save_levels("towers/multi_barrel", lambda m: side_barrel(m, 0.7, 0.08))
+    lowpoly.save_levels("towers/tesla_orb", tesla_orb)
 
 
 main()
