@@ -56,8 +56,9 @@ std::vector<unsigned char> triangle_buffer() {
 
 // The triangle's file with parts of its JSON replaced, to break one thing at a time.
 std::string triangle_json(const std::string& position_count = "3", const std::string& index_view = "1",
-                          const std::string& mode = "4", const std::string& index_count = "3") {
-    return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+                          const std::string& mode = "4", const std::string& index_count = "3",
+                          const std::string& node = R"({"mesh": 0})") {
+    return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [)" + node + R"(],
         "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "mode": )" + mode + R"(}]}],
         "buffers": [{"byteLength": 44}],
         "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 6}],
@@ -119,6 +120,56 @@ TEST_F(GltfModelFiles, AMissingOrBrokenFileIsAnErrorNamingIt) {
     }
 }
 
+// A model's node may name its far level. The model loads whatever becomes of that level; a far level
+// that is missing, broken, outside the models folder or named with something other than a name is
+// left out with a warning naming what is wrong, and the model is drawn at full detail.
+TEST_F(GltfModelFiles, AFarLevelLoadsBesideItsModelOrIsLeftOutWithAWarning) {
+    const fs::path models = folder / "models";
+    fs::create_directories(models);
+    const auto naming = [](const std::string& far) {
+        return glb(triangle_json("3", "1", "4", "3", R"({"mesh": 0, "extras": {"far_level": )" + far + "}}"),
+                   triangle_buffer());
+    };
+    struct Case {
+        const char* what;
+        std::string far_level;  // as it stands in the near file's JSON
+        std::string far_bytes;  // the far file models/far.glb; empty: none
+        const char* warns;      // "" when the far level loads
+    };
+    const std::vector<Case> cases = {
+        {"a far level that loads", R"("far")", glb(triangle_json(), triangle_buffer()), ""},
+        {"a missing far level", R"("far")", "", "no such model file"},
+        {"a broken far level", R"("far")", "glTF, but not really", "not a readable glTF binary"},
+        {"a far level with no triangles", R"("far")", glb(triangle_json("3", "1", "1"), triangle_buffer()), "not triangles"},
+        {"a far level outside the folder", R"("../far")", glb(triangle_json(), triangle_buffer()), "not a path inside"},
+        {"a far level that is a number", "7", glb(triangle_json(), triangle_buffer()), "not a model's name"},
+        {"an empty name", R"("")", glb(triangle_json(), triangle_buffer()), "not a model's name"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(models / "far.glb");
+        if (!c.far_bytes.empty()) std::ofstream(models / "far.glb", std::ios::binary) << c.far_bytes;
+        std::ofstream(models / "near.glb", std::ios::binary) << naming(c.far_level);
+        const ModelLevels levels = load_model_levels(folder, "near");
+        ASSERT_TRUE(levels.near.ok()) << c.what << ": " << levels.near.error;
+        EXPECT_EQ(levels.near.data.indices.size(), 3u) << c.what;
+        if (*c.warns == '\0') {
+            EXPECT_TRUE(levels.far.has_value()) << c.what;
+            EXPECT_EQ(levels.warning, "") << c.what;
+            continue;
+        }
+        EXPECT_FALSE(levels.far.has_value()) << c.what;
+        EXPECT_NE(levels.warning.find(c.warns), std::string::npos) << c.what << ": " << levels.warning;
+        // the warning says which model is drawn at full detail
+        EXPECT_NE(levels.warning.find((models / "near.glb").string()), std::string::npos) << c.what << ": " << levels.warning;
+    }
+    // a model that names none has none, quietly; one that does not load is an error as before
+    std::ofstream(models / "near.glb", std::ios::binary) << glb(triangle_json(), triangle_buffer());
+    const ModelLevels plain = load_model_levels(folder, "near");
+    EXPECT_TRUE(plain.near.ok() && !plain.far && plain.warning.empty());
+    EXPECT_FALSE(load_model_levels(folder, "nothing_here").near.ok());
+    EXPECT_FALSE(load_model_levels(folder, "../near").near.ok());
+}
+
 TEST(GltfModelNames, ANameStaysInsideTheModelsFolder) {
     EXPECT_EQ(model_file("/a", "towers/normal_top"), fs::path("/a/models/towers/normal_top.glb"));
     for (const char* name : {"", "/etc/passwd", "../secret", "towers/../../x", "towers//top", "a\\b", "./x"})
@@ -143,6 +194,21 @@ TEST(GltfModelAssets, EveryCommittedModelLoadsAsTriangles) {
         }
     }
     EXPECT_GT(seen, 0u);
+    // a far level is a lighter copy of its own model: the same place and size, fewer triangles
+    std::size_t with_far = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets / "models")) {
+        if (entry.path().extension() != ".glb") continue;
+        const fs::path relative = fs::relative(entry.path(), kAssets / "models");
+        const ModelLevels levels = load_model_levels(kAssets, (relative.parent_path() / relative.stem()).generic_string());
+        ASSERT_TRUE(levels.near.ok()) << levels.near.error;
+        EXPECT_EQ(levels.warning, "") << entry.path();
+        if (!levels.far) continue;
+        ++with_far;
+        EXPECT_LT(levels.far->indices.size(), levels.near.data.indices.size()) << entry.path();
+        EXPECT_LT(glm::distance(levels.far->centre, levels.near.data.centre), 0.1f * levels.near.data.radius) << entry.path();
+        EXPECT_NEAR(levels.far->radius, levels.near.data.radius, 0.1f * levels.near.data.radius) << entry.path();
+    }
+    EXPECT_GT(with_far, 0u);
     for (int kind = 0; kind < 23; ++kind)
         EXPECT_TRUE(fs::exists(kAssets / "models/enemies" / ("enemy_" + std::to_string(kind) + ".glb"))) << kind;
 }
