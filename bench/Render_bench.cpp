@@ -172,5 +172,33 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstMenuFrame)->ArgName("no_shader_cache")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+// From the menu to the battle's first frame drawn: the scene's load and the shaders the menu did
+// not draw with (the pictured meshes', the radial fill's), which a first start compiles here.
+void BM_FirstBattleFrameAfterTheMenu(benchmark::State& state) {
+    start_video_once();
+    const bool no_shader_cache = state.range(0) != 0;
+    if (no_shader_cache) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    for (auto _ : state) {
+        std::ostringstream messages, warnings;
+        EngineOptions options;
+        options.memory_store = true;
+        options.messages = &messages;
+        options.screen_size = vec2(kWidth, kHeight);
+        desktop::GameStart start = desktop::start_game(options, register_game_components, {"bench", kWidth, kHeight, false}, warnings);
+        start.engine->start(0);
+        start.engine->frame();
+        start.renderer->render(start.engine->world(), vec2(kWidth, kHeight), std::nullopt);
+        glFinish();
+        const auto begin = std::chrono::steady_clock::now();
+        start.engine->start(1);
+        start.engine->frame();
+        start.renderer->render(start.engine->world(), vec2(kWidth, kHeight), std::nullopt);
+        glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+    if (no_shader_cache) unsetenv("MESA_SHADER_CACHE_DISABLE");
+}
+BENCHMARK(BM_FirstBattleFrameAfterTheMenu)->ArgName("no_shader_cache")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
 }  // namespace
 }  // namespace sg::bench

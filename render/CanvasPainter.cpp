@@ -12,7 +12,24 @@ namespace sg::render {
 
 namespace {
 
+// Pictures and labels: the radial fill's own vertex stage reads two more attributes, and the
+// software rasteriser's compiled vertex stage costs a start more for each one it reads.
 const char* kVertex = R"(
+precision highp float;
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_screen;
+out vec2 v_uv;
+flat out vec4 v_color;  // a quad is one colour
+void main() {
+    gl_Position = u_screen * vec4(a_position, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+}
+)";
+
+const char* kRadialVertex = R"(
 precision highp float;
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
@@ -21,9 +38,9 @@ layout(location = 3) in vec2 a_local;
 layout(location = 4) in float a_fill;
 uniform mat4 u_screen;
 out vec2 v_uv;
-flat out vec4 v_color;  // a quad is one colour
+flat out vec4 v_color;
 out vec2 v_local;
-out float v_fill;
+flat out float v_fill;  // one to a control
 void main() {
     gl_Position = u_screen * vec4(a_position, 0.0, 1.0);
     v_uv = a_uv;
@@ -42,7 +59,7 @@ precision mediump float;
 in vec2 v_uv;
 flat in vec4 v_color;
 in vec2 v_local;
-in float v_fill;
+flat in float v_fill;
 uniform sampler2D u_texture;
 out vec4 o_color;
 void main() {
@@ -75,7 +92,9 @@ TextAlign align_of(const std::string& alignment) {
 CanvasPainter::CanvasPainter(TextureCache& textures, TextCache& texts)
     : textures_(textures),
       texts_(texts),
-      programs_{ShaderProgram("canvas", kVertex, kPictureFragment), ShaderProgram("canvas radial fill", kVertex, kRadialFragment)} {
+      picture_("canvas", kVertex, kPictureFragment),
+      radial_("canvas radial fill", kRadialVertex, kRadialFragment,
+              [](const ShaderProgram& program) { glUniform1i(program.uniform("u_texture"), 0); }) {
     // three by three: the rasteriser's shader also depends on whether a side is a power of two, and
     // a label's seldom is
     const std::vector<unsigned char> white(3 * 3 * 4, 255);
@@ -92,10 +111,8 @@ CanvasPainter::CanvasPainter(TextureCache& textures, TextCache& texts)
     float_attribute(3, 2, sizeof(Vertex), offsetof(Vertex, local));
     float_attribute(4, 1, sizeof(Vertex), offsetof(Vertex, fill));
     glBindVertexArray(0);
-    for (const ShaderProgram& program : programs_) {
-        program.use();
-        glUniform1i(program.uniform("u_texture"), 0);
-    }
+    picture_.use();
+    glUniform1i(picture_.uniform("u_texture"), 0);
 }
 
 CanvasPainter::~CanvasPainter() {
@@ -185,11 +202,14 @@ void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const glm::mat4 screen = glm::ortho(0.0f, screen_size.x, 0.0f, screen_size.y, -1.0f, 1.0f);
-    for (const ShaderProgram& program : programs_) {
-        program.use();
-        glUniformMatrix4fv(program.uniform("u_screen"), 1, GL_FALSE, &screen[0][0]);
+    // the radial fill's program is built when a frame first has one
+    const bool radial = std::any_of(runs_.begin(), runs_.end(), [](const Run& run) { return run.look == Look::radial; });
+    for (const ShaderProgram* program : std::initializer_list<const ShaderProgram*>{&picture_, radial ? &radial_.get() : nullptr}) {
+        if (!program) continue;
+        program->use();
+        glUniformMatrix4fv(program->uniform("u_screen"), 1, GL_FALSE, &screen[0][0]);
     }
-    Look current = Look::radial;  // the last program the loop above put in use
+    Look current = radial ? Look::radial : Look::picture;  // the last program the loop above put in use
     glBindVertexArray(vao_);
     stream_buffer(GL_ARRAY_BUFFER, vertices_, vertex_capacity_, vertex_data_.data(), vertex_data_.size() * sizeof(Vertex));
     stream_buffer(GL_ELEMENT_ARRAY_BUFFER, indices_, index_capacity_, index_data_.data(), index_data_.size() * sizeof(std::uint32_t));
@@ -197,7 +217,7 @@ void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size
     for (const Run& run : runs_) {
         if (run.look != current) {
             current = run.look;
-            programs_[static_cast<std::size_t>(current)].use();
+            (current == Look::radial ? radial_.get() : picture_).use();
         }
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.index_count), GL_UNSIGNED_INT,

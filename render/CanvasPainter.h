@@ -45,7 +45,8 @@ private:
 
     TextureCache& textures_;
     TextCache& texts_;
-    std::array<ShaderProgram, 2> programs_;  // by Look
+    ShaderProgram picture_;
+    LazyProgram radial_;
     GLuint plain_ = 0;  // white, made as a label's texture is, so plain quads and labels share a compiled shader
     GLuint vao_ = 0, vertices_ = 0, indices_ = 0;
     std::size_t vertex_capacity_ = 0, index_capacity_ = 0;

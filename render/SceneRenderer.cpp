@@ -205,11 +205,16 @@ void set_matrix(GLint location, const glm::mat4& matrix) { glUniformMatrix4fv(lo
 SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
     : textures_(textures),
       warnings_(warnings),
-      mesh_shader_("mesh", kMeshVertex, mesh_fragment(true).c_str()),
       plain_mesh_shader_("plain mesh", kMeshVertex, mesh_fragment(false).c_str()),
-      ribbon_shader_("line strip", kRibbonVertex, kRibbonFragment),
-      sprite_shader_("particle", kSpriteVertex, kSpriteFragment),
-      depth_shader_("shadow", kDepthVertex, kDepthFragment) {
+      depth_shader_("shadow", kDepthVertex, kDepthFragment),
+      mesh_shader_("mesh", kMeshVertex, mesh_fragment(true),
+                   [](const ShaderProgram& program) {
+                       glUniform1i(program.uniform("u_texture"), 0);
+                       glUniform1i(program.uniform("u_shadow_map"), 1);
+                   }),
+      ribbon_shader_("line strip", kRibbonVertex, kRibbonFragment,
+                     [](const ShaderProgram& program) { glUniform1i(program.uniform("u_texture"), 0); }),
+      sprite_shader_("particle", kSpriteVertex, kSpriteFragment) {
     glGenBuffers(1, &instance_buffer_);
     meshes_.resize(static_cast<std::size_t>(Primitive::count) * kDetails);
     // the primitives in the models' vertex layout, white: the software rasteriser compiles a shader
@@ -284,13 +289,8 @@ SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    for (const ShaderProgram* program : {&mesh_shader_, &plain_mesh_shader_}) {
-        program->use();
-        glUniform1i(program->uniform("u_texture"), 0);
-        glUniform1i(program->uniform("u_shadow_map"), 1);
-    }
-    ribbon_shader_.use();
-    glUniform1i(ribbon_shader_.uniform("u_texture"), 0);
+    plain_mesh_shader_.use();
+    glUniform1i(plain_mesh_shader_.uniform("u_shadow_map"), 1);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -566,7 +566,7 @@ void SceneRenderer::draw_batches(bool transparent, FrameStats& stats) {
     for (const Batch& batch : batches_) {
         if (batch.transparent != transparent || batch.instances.empty()) continue;
         const Mesh& mesh = meshes_[batch.mesh];
-        const ShaderProgram& program = batch.texture == textures_.white() ? plain_mesh_shader_ : mesh_shader_;
+        const ShaderProgram& program = batch.texture == textures_.white() ? plain_mesh_shader_ : mesh_shader_.get();
         if (program.id() != current) {
             program.use();
             current = program.id();
@@ -585,8 +585,9 @@ void SceneRenderer::draw_batches(bool transparent, FrameStats& stats) {
 
 void SceneRenderer::draw_ribbons(FrameStats& stats) {
     if (ribbon_runs_.empty()) return;
-    ribbon_shader_.use();
-    set_matrix(ribbon_shader_.uniform("u_view_projection"), view_projection_);
+    const ShaderProgram& program = ribbon_shader_.get();
+    program.use();
+    set_matrix(program.uniform("u_view_projection"), view_projection_);
     glBindVertexArray(ribbon_vao_);
     stream_buffer(GL_ARRAY_BUFFER, ribbon_vertices_, ribbon_vertex_capacity_, ribbon_vertices_cpu_.data(),
            ribbon_vertices_cpu_.size() * sizeof(RibbonVertex));
@@ -604,12 +605,13 @@ void SceneRenderer::draw_ribbons(FrameStats& stats) {
 void SceneRenderer::draw_particles(const glm::mat4& view, FrameStats& stats) {
     stats.particles = sprites_.size();
     if (sprites_.empty()) return;
-    sprite_shader_.use();
-    set_matrix(sprite_shader_.uniform("u_view_projection"), view_projection_);
+    const ShaderProgram& program = sprite_shader_.get();
+    program.use();
+    set_matrix(program.uniform("u_view_projection"), view_projection_);
     // the camera's own right and up in world space: the rows of the view's rotation
     const vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
-    glUniform3fv(sprite_shader_.uniform("u_right"), 1, &right[0]);
-    glUniform3fv(sprite_shader_.uniform("u_up"), 1, &up[0]);
+    glUniform3fv(program.uniform("u_right"), 1, &right[0]);
+    glUniform3fv(program.uniform("u_up"), 1, &up[0]);
     glBindVertexArray(sprite_vao_);
     stream_buffer(GL_ARRAY_BUFFER, sprite_buffer_, sprite_capacity_, sprites_.data(), sprites_.size() * sizeof(Sprite));
     glDrawArraysInstanced(GL_TRIANGLES, 0, 3, static_cast<GLsizei>(sprites_.size()));
@@ -806,7 +808,13 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     const float fog_span = environment_ ? environment_->fog_end - environment_->fog_start : 0.0f;
     const vec2 fog = fog_span > 0 ? vec2(environment_->fog_start, 1.0f / fog_span) : vec2(0, 0);
     const float shadow_strength = shadows ? 1.0f : 0.0f;
-    for (const ShaderProgram* program : {&mesh_shader_, &plain_mesh_shader_}) {
+    // the pictured meshes' program is built when a frame first has one
+    const bool pictures = std::any_of(batches_.begin(), batches_.end(), [&](const Batch& batch) {
+        return !batch.instances.empty() && batch.texture != textures_.white();
+    });
+    const ShaderProgram* pictured = pictures || mesh_shader_.built() ? &mesh_shader_.get() : nullptr;
+    for (const ShaderProgram* program : std::initializer_list<const ShaderProgram*>{&plain_mesh_shader_, pictured}) {
+        if (!program) continue;
         program->use();
         set_matrix(program->uniform("u_view_projection"), view_projection_);
         set_matrix(program->uniform("u_light_matrix"), light_matrix_);

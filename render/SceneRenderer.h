@@ -115,7 +115,9 @@ private:
     std::ostream& warnings_;
     std::filesystem::path resources_;  // the resources folder of the world last drawn
     std::filesystem::path assets_;     // and the assets folder round it
-    ShaderProgram mesh_shader_, plain_mesh_shader_, ribbon_shader_, sprite_shader_, depth_shader_;
+    ShaderProgram plain_mesh_shader_, depth_shader_;
+    // built when a frame first draws a mesh with a picture, a line strip or particles
+    LazyProgram mesh_shader_, ribbon_shader_, sprite_shader_;
     static constexpr std::size_t kDetails = static_cast<std::size_t>(Detail::count);
     static constexpr std::uint32_t kNoModel = 0xffffffffu;
     std::vector<Mesh> meshes_;

@@ -1,5 +1,6 @@
 #include "render/ShaderProgram.h"
 
+#include <utility>
 #include <vector>
 
 namespace sg::render {
@@ -81,6 +82,29 @@ ShaderProgram& ShaderProgram::operator=(ShaderProgram&& other) noexcept {
         other.id_ = 0;
     }
     return *this;
+}
+
+LazyProgram::LazyProgram(const char* name, std::string vertex_source, std::string fragment_source,
+                         std::function<void(const ShaderProgram&)> prepare)
+    : name_(name),
+      vertex_source_(std::move(vertex_source)),
+      fragment_source_(std::move(fragment_source)),
+      prepare_(std::move(prepare)) {}
+
+const ShaderProgram& LazyProgram::get() {
+    if (program_.id()) return program_;
+    if (!failure_.empty()) throw GlError(failure_);
+    try {
+        program_ = ShaderProgram(name_, vertex_source_.c_str(), fragment_source_.c_str());
+    } catch (const GlError& error) {
+        failure_ = error.what();
+        throw;
+    }
+    if (prepare_) {
+        program_.use();
+        prepare_(program_);
+    }
+    return program_;
 }
 
 }  // namespace sg::render

@@ -3,6 +3,7 @@
 // has (no implicit int to float), so the browser's WebGL2 takes them with another first line.
 #include "render/Gl.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +30,27 @@ public:
 
 private:
     GLuint id_ = 0;
+};
+
+// A program built the first time it is drawn with, so that a first frame that does not draw with
+// it (the menu draws no line strip, particle or radial fill) does not wait for it. One that does
+// not build throws its GlError then, and the same error each time it is asked for again, without
+// compiling again.
+class LazyProgram {
+public:
+    // `prepare` runs once, on the built program in use (to point its samplers at their units).
+    LazyProgram(const char* name, std::string vertex_source, std::string fragment_source,
+                std::function<void(const ShaderProgram&)> prepare = {});
+
+    const ShaderProgram& get();
+    bool built() const { return program_.id() != 0; }
+
+private:
+    const char* name_;
+    std::string vertex_source_, fragment_source_;
+    std::function<void(const ShaderProgram&)> prepare_;
+    ShaderProgram program_;
+    std::string failure_;
 };
 
 // Prefixes the version line the shaders are written for.
