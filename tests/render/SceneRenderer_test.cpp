@@ -1,6 +1,6 @@
 // What the scene renderer leaves out to spare a software rasteriser: back faces (also of mirrored
-// objects), objects outside the view, and facets too small to see. Each case is drawn for real on
-// an offscreen GL picture.
+// objects), objects outside the view, and facets too small to see; and the sky it draws behind.
+// Each case is drawn for real on an offscreen GL picture.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "render/GlRenderer.h"
+#include "render/SkyGrid.h"
+#include "render/ViewProjection.h"
 #include "tests/desktop/OffscreenGl.h"
 #include "tests/engine/TestWorld.h"
 
@@ -130,6 +132,42 @@ TEST_F(Drawn, AModelIsDrawnInItsOwnColoursFromTheWorldsAssets) {
     EXPECT_GT(stats.triangles, 12u) << "more than a box";
     const unsigned char* p = &picture[(static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3];
     EXPECT_GT(p[0], p[2] + 40) << "the coin's gold, not white or the background";
+    EXPECT_EQ(warnings.str(), "");
+}
+
+TEST_F(Drawn, TheSkyFillsWhatNothingCoversAndSeeThroughMeshesAfterItLandInPlace) {
+    // level with the ground: the sky above the middle row, the horizon's colour below it
+    load(vec3(0, 1, 0), vec3(0, 0, 0), R"({"name": "Environment", "components": [{"Environment": {
+                 "sky_top": [0, 0.2, 1, 1], "sky_horizon": [1, 1, 1, 1], "fog_start": 1000, "fog_end": 2000,
+                 "shadows": false}}]},
+             {"name": "Block", "position": [-3, 3, 10], "scale": [2, 2, 2],
+              "components": [{"Renderer": {"mesh": "cube", "color": [0.1, 0.1, 0.1, 1]}}]},
+             {"name": "Glass", "position": [3, 3, 10], "scale": [2, 2, 2],
+              "components": [{"Renderer": {"mesh": "cube", "color": [1, 0, 0, 0.6]}}]})");
+    draw();
+    const Camera& camera = *test.world->current_camera();
+    const glm::mat4 vp = view_projection(camera, vec2(kWidth, kHeight));
+    const auto pixel = [&](vec2 at) {
+        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+        const unsigned char* p = &picture[(static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 3];
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    const auto near = [](glm::ivec3 a, glm::ivec3 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::ivec3(1))); };
+    const auto sky_at = [&](vec2 at) {
+        const vec3 c = sky_color(glm::inverse(vp), (vec2(glm::floor(at)) + 0.5f) / vec2(kWidth, kHeight) * 2.0f - 1.0f,
+                                 vec3(0, 0.2f, 1), vec3(1));
+        return glm::ivec3(glm::round(c * 255.0f));
+    };
+    for (vec2 at : {vec2(80, 115), vec2(10, 100), vec2(150, 70), vec2(40, 62)})
+        EXPECT_TRUE(near(pixel(at), sky_at(at))) << at.x << ", " << at.y;
+    EXPECT_EQ(pixel(vec2(80, 20)), glm::ivec3(255, 255, 255));  // below the horizon
+    const vec2 block(project_to_pixels(vp, vec3(-3, 3, 10), vec2(kWidth, kHeight)));
+    EXPECT_LT(pixel(block).x, 100);
+    // blended over the sky where the view puts it: red over the sky's blue
+    const vec2 glass(project_to_pixels(vp, vec3(3, 3, 10), vec2(kWidth, kHeight)));
+    const glm::ivec3 seen = pixel(glass), behind = sky_at(glass);
+    EXPECT_GT(seen.x, seen.z);
+    EXPECT_LT(seen.z, behind.z - 50);
     EXPECT_EQ(warnings.str(), "");
 }
 
