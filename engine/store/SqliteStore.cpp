@@ -66,6 +66,33 @@ bool run(sqlite3_stmt* statement, bool bound) {
     return done;
 }
 
+// The journal mode a pragma leaves the save in ("wal", "delete"...), or "" when it failed.
+std::string set_journal_mode(sqlite3* db, const char* pragma) {
+    std::string mode;
+    sqlite3_exec(
+        db, pragma,
+        [](void* out, int columns, char** values, char**) {
+            if (columns > 0 && values[0]) *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &mode, nullptr);
+    return mode;
+}
+
+// A new save holds nothing yet, so the one write that puts it in WAL mode keeps its undo record
+// in memory rather than in a journal file beside it: five syncs in a new save's life instead of
+// eight. A crash in the middle of that write can at worst leave a damaged empty file, which the
+// next start sets aside with nothing lost in it; the file is synced before anything is saved.
+void make_new_save_wal(sqlite3* db) {
+    set_journal_mode(db, "PRAGMA journal_mode=MEMORY");
+    // never left without a journal file: a save that cannot be in WAL mode keeps a rollback journal
+    if (set_journal_mode(db, "PRAGMA journal_mode=WAL") != "wal") {
+        set_journal_mode(db, "PRAGMA journal_mode=DELETE");
+        return;
+    }
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+}
+
 fs::path unused_name(const fs::path& wanted) {
     fs::path name = wanted;
     std::error_code ec;
@@ -345,7 +372,8 @@ int SqliteStore::attach(bool read_only) {
     if (read_only) return SQLITE_OK;
 
     // A file left in another journal mode that cannot be switched now is still safe to use as it is.
-    sqlite3_exec(db, kPragmas, nullptr, nullptr, nullptr);
+    if (objects == 0) make_new_save_wal(db);
+    else sqlite3_exec(db, kPragmas, nullptr, nullptr, nullptr);
     if (!have_table && (rc = sqlite3_exec(db, kTable, nullptr, nullptr, nullptr)) != SQLITE_OK) return failed(rc);
     upsert_ = prepare(
         "INSERT INTO entries (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",

@@ -363,6 +363,31 @@ TEST_F(SqliteFile, OneFrameIsOneTransactionOnDisk) {
     EXPECT_EQ(other.rows("SELECT count(*), sum(value) FROM entries"), std::vector<std::string>{"20|190"});
 }
 
+// A new save and one left with a rollback journal by an older game both end up in WAL mode, and
+// a new one never had a journal file beside it to be replayed or left behind.
+TEST_F(SqliteFile, NewAndOldSavesAreWriteAheadLogSaves) {
+    {
+        auto store = open();
+        EXPECT_FALSE(fs::exists(file_.string() + "-journal"));
+        store->set_int("Money", 7);
+        store->commit();
+        EXPECT_EQ(Sql(file_).rows("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    }
+    EXPECT_FALSE(fs::exists(file_.string() + "-journal"));
+    EXPECT_EQ(open()->get_int("Money"), 7);
+
+    fs::remove(file_);
+    {
+        Sql old(file_);
+        old.exec("PRAGMA journal_mode=DELETE; CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value); "
+                 "INSERT INTO entries VALUES ('Money', 9)");
+    }
+    auto store = open();
+    EXPECT_EQ(store->get_int("Money"), 9);
+    EXPECT_EQ(Sql(file_).rows("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    EXPECT_EQ(messages_.str(), "");
+}
+
 TEST_F(SqliteFile, LockedFileIsReportedOnceAndRetried) {
     auto store = open();
     store->set_int("wave", 1);
