@@ -56,22 +56,22 @@ void scan_registry(Tower& tower, float top_yaw_offset) {
     const EnemyNumber::Places& places = registry.places(count);
     float distances[EnemyNumber::kRegistrySize];
     distances_from(here, places, count, distances);
-    bool any_in_range = false;
-    for (int i = 0; i < count; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        if (!places.enemy[at]) continue;
-        const float d = distances[at];
-        if (i < recorded) tower.distance[at] = d;
-        if (d > tower.Range) continue;
-        any_in_range = true;
-        if (tower.timeStart) {
-            tower.enemInRange = i;
-            tower.timeStart = false;
-            tower.Process(i);
-        }
+    // a place found empty keeps the distance recorded last
+    float* recorded_distances = tower.distance.data();
+    for (int i = 0; i < recorded; ++i)
+        if (places.enemy[static_cast<std::size_t>(i)]) recorded_distances[i] = distances[i];
+    // the shot neither moves an enemy nor reads the distances, so the first in range is found first
+    const float range = tower.Range;
+    int first_in_range = -1;
+    for (int i = 0; i < count && first_in_range < 0; ++i)
+        if (places.enemy[static_cast<std::size_t>(i)] && !(distances[i] > range)) first_in_range = i;
+    if (first_in_range < 0) return;
+    if (tower.timeStart) {
+        tower.enemInRange = first_in_range;
+        tower.timeStart = false;
+        tower.Process(first_in_range);
     }
     // the aim is the same for every enemy in range: the target's place does not change in the scan
-    if (!any_in_range) return;
     if (Object* target = registry.find_enemy(tower.enemInRange)) {
         tower.dir = target->position() - here;
         tower.aim_memo.turn(tower.dir, tower.rotation, tower.PlatformUst.get(), top_yaw_offset);
