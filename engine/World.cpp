@@ -17,12 +17,17 @@ namespace {
 
 constexpr std::size_t kSpareIndexNodes = 1024;
 
+bool created_before(const Object* a, const Object* b) { return a->serial() < b->serial(); }
+
 // A name no object carries any more leaves the index; its entry is kept for the next new name.
 void erase_from_index(NameIndex& index, const std::string& key, Object* object, std::vector<NameIndex::node_type>& spare) {
     auto it = index.find(key);
     if (it == index.end()) return;
-    std::erase(it->second, object);
-    if (!it->second.empty()) return;
+    // a list is in creation order, and long for a tag every projectile has: what goes is most
+    // often among the latest made, so it is looked for from the end
+    auto& list = it->second;
+    if (auto at = std::find(list.rbegin(), list.rend(), object); at != list.rend()) list.erase(std::next(at).base());
+    if (!list.empty()) return;
     if (spare.size() < kSpareIndexNodes) spare.push_back(index.extract(it));
     else index.erase(it);
 }
@@ -42,8 +47,7 @@ void insert_into_index(NameIndex& index, const std::string& key, Object* object,
         }
     }
     auto& list = found->second;
-    auto at = std::upper_bound(list.begin(), list.end(), object,
-                               [](const Object* a, const Object* b) { return a->serial() < b->serial(); });
+    auto at = std::upper_bound(list.begin(), list.end(), object, created_before);
     list.insert(at, object);
 }
 
@@ -121,8 +125,9 @@ Component& World::add_component(Object& object, std::unique_ptr<Component> compo
     if (auto* rect = dynamic_cast<ScreenRect*>(raw); rect && !object.rect_) object.rect_ = rect;
     object.components_.push_back(std::move(component));
     if (object.in_scene_) {
-        components_.push_back(raw);
-        if (type.has_frame_call) frame_components_.push_back(raw);
+        raw->listed_ = next_listed_++;
+        components_.push_back({raw, raw->listed_});
+        if (type.has_frame_call) frame_components_.push_back({raw, raw->listed_});
         physics_->add(*raw);
         if (auto* camera = dynamic_cast<Camera*>(raw)) cameras_.push_back(camera);
         // an object made by hand (not a load or a spawn) is awoken at once if shown
@@ -333,6 +338,7 @@ void World::release(Object& object) {
     for (std::size_t i = object.children_.size(); i-- > 0;) release(*object.children_[i]);
     for (auto& component : object.components_) {
         component->dead_ = true;
+        oldest_dead_ = std::min(oldest_dead_, component->listed_);
         physics_->remove(*component);
     }
     if (object.in_scene_) {
@@ -362,13 +368,22 @@ void World::flush_destroyed() {
         release(*object);
     }
     scheduler_.drop_stopped_owners();
-    std::erase_if(components_, [](const Component* c) { return c->dead_; });
-    std::erase_if(frame_components_, [](const Component* c) { return c->dead_; });
+    drop_dead(components_);
+    drop_dead(frame_components_);
+    oldest_dead_ = std::numeric_limits<std::uint64_t>::max();
     std::erase_if(not_started_, [](const Component* c) { return c->dead_; });
     std::erase_if(cameras_, [](const Camera* c) { return c->dead_; });
     keep_spares();
     queue.clear();
     if (destroy_queue_.empty()) destroy_queue_.swap(queue);  // keep the capacity
+}
+
+void World::drop_dead(std::vector<Listed>& list) const {
+    // what goes is most often among the latest made (projectiles): the components before the
+    // earliest made of them are passed over unread
+    auto from = std::lower_bound(list.begin(), list.end(), oldest_dead_,
+                                 [](const Listed& entry, std::uint64_t listed) { return entry.listed < listed; });
+    list.erase(std::remove_if(from, list.end(), [](const Listed& entry) { return entry.component->dead_; }), list.end());
 }
 
 void World::keep_spares() {
@@ -409,6 +424,7 @@ void World::clear() {
     tags_.clear();
     components_.clear();
     frame_components_.clear();
+    oldest_dead_ = std::numeric_limits<std::uint64_t>::max();
     not_started_.clear();
     destroy_queue_.clear();
     cameras_.clear();
@@ -512,7 +528,8 @@ Object* World::scene_object_at(vec2 screen_position) const {
     float nearest = reach * reach;
     Object* chosen = nullptr;
     const Object* measured = nullptr;  // an object with several tappable components is measured once
-    for (const Component* component : components_) {
+    for (const Listed& listed : components_) {
+        const Component* component = listed.component;
         const Object* object = component->object_;
         if (component->dead_ || object == measured || !object->active_in_hierarchy_ || object->rect_ ||
             !component->answers_taps())
@@ -611,11 +628,11 @@ void World::run_per_frame_calls() {
     const std::size_t count = frame_components_.size();
     // the components and their objects lie all over the heap: each is asked for a few calls ahead
     constexpr std::size_t kAhead = 8;
-    for (std::size_t i = 0; i < count && i < kAhead; ++i) __builtin_prefetch(frame_components_[i]);
+    for (std::size_t i = 0; i < count && i < kAhead; ++i) __builtin_prefetch(frame_components_[i].component);
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(frame_components_[i + kAhead]);
-        if (i + kAhead / 2 < count) __builtin_prefetch(frame_components_[i + kAhead / 2]->object_);
-        Component* component = frame_components_[i];
+        if (i + kAhead < count) __builtin_prefetch(frame_components_[i + kAhead].component);
+        if (i + kAhead / 2 < count) __builtin_prefetch(frame_components_[i + kAhead / 2].component->object_);
+        Component* component = frame_components_[i].component;
         if (component->started_ && !component->dead_ && component->object_->active_in_hierarchy_) component->on_frame();
     }
 }

@@ -2,6 +2,7 @@
 // The engine's scene: owns the objects, runs the frame and offers the platform services.
 // The frame order is in World::step and written down in engine/docs/ENGINE.md.
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -209,8 +210,18 @@ private:
     std::uint64_t stamp_clock_ = 1;
     std::uint64_t parents_epoch_ = 1;
     NameIndex tags_;
-    std::vector<Component*> components_;   // creation order
-    std::vector<Component*> frame_components_;  // those with a per-frame call, in creation order
+    // A component in a list, beside its place in creation order: the first dead one is found
+    // without reading the components made before it.
+    struct Listed {
+        Component* component;
+        std::uint64_t listed;
+    };
+    std::vector<Listed> components_;        // creation order
+    std::vector<Listed> frame_components_;  // those with a per-frame call, in creation order
+    std::uint64_t next_listed_ = 1;
+    // the earliest made of the components released since the last flush
+    std::uint64_t oldest_dead_ = std::numeric_limits<std::uint64_t>::max();
+    void drop_dead(std::vector<Listed>& list) const;
     std::vector<Component*> not_started_;  // awoken, waiting for their first frame
     std::vector<Object*> destroy_queue_;
     std::vector<Camera*> cameras_;

@@ -123,6 +123,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool dead_ = false;
+    std::uint64_t listed_ = 0;  // its place in the scene's creation order of components
 };
 
 class Object {
