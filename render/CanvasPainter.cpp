@@ -232,4 +232,10 @@ void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size
     glDisable(GL_DEPTH_TEST);
 }
 
+bool CanvasPainter::warm_up_one() {
+    if (radial_.built()) return false;
+    radial_.get();
+    return true;
+}
+
 }  // namespace sg::render

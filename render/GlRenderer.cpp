@@ -15,6 +15,8 @@ FrameStats GlRenderer::render(World& world, vec2 screen_size, std::optional<vec2
     collect_canvas_items(world.roots(), hover, items_);
     canvas_.paint(items_, screen_size, stats);
     texts_.finish_frame();
+    if (first_frame_drawn_ && !warmed_up_) warmed_up_ = !scene_.warm_up_one() && !canvas_.warm_up_one();
+    first_frame_drawn_ = true;
     return stats;
 }
 

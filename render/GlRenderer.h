@@ -22,9 +22,13 @@ public:
 
     // Draws one frame into the bound framebuffer, `screen_size` pixels. `hover`: the mouse pointer
     // over the window, for the buttons' hover tint. Reads the world, writes nothing in it.
+    // From the second frame on, each frame also builds one of the programs no frame has needed
+    // yet, after its own drawing, so the first frame is not held up and the first battle frame or
+    // shot does not wait for them.
     FrameStats render(World& world, vec2 screen_size, std::optional<vec2> hover);
 
     const SceneRenderer& scene() const { return scene_; }
+    const CanvasPainter& canvas() const { return canvas_; }
     const TextCache& texts() const { return texts_; }
 
 private:
@@ -33,6 +37,7 @@ private:
     SceneRenderer scene_;
     CanvasPainter canvas_;
     std::vector<CanvasItem> items_;
+    bool first_frame_drawn_ = false, warmed_up_ = false;
 };
 
 // A framebuffer of its own (colour and depth) to draw into when the picture must be read back

@@ -845,4 +845,47 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     glBindVertexArray(0);
 }
 
+std::size_t SceneRenderer::programs_waiting() const {
+    return std::size_t{!mesh_shader_.built()} + !ribbon_shader_.built() + !sprite_shader_.built();
+}
+
+bool SceneRenderer::warm_up_one() {
+    if (!mesh_shader_.built()) {
+        mesh_shader_.get();
+        return true;
+    }
+    const bool ribbon = !ribbon_shader_.built();
+    if (!ribbon && sprite_shader_.built()) return false;
+    const ShaderProgram& program = ribbon ? ribbon_shader_.get() : sprite_shader_.get();
+    // the state the frame draws strips and particles in, with one of no size: nothing is seen
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    program.use();
+    set_matrix(program.uniform("u_view_projection"), view_projection_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.white());
+    if (ribbon) {
+        const RibbonVertex none[3] = {};
+        const std::uint32_t indices[3] = {0, 1, 2};
+        glBindVertexArray(ribbon_vao_);
+        stream_buffer(GL_ARRAY_BUFFER, ribbon_vertices_, ribbon_vertex_capacity_, none, sizeof(none));
+        stream_buffer(GL_ELEMENT_ARRAY_BUFFER, ribbon_indices_, ribbon_index_capacity_, indices, sizeof(indices));
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    } else {
+        const Sprite none{};
+        glBindVertexArray(sprite_vao_);
+        stream_buffer(GL_ARRAY_BUFFER, sprite_buffer_, sprite_capacity_, &none, sizeof(none));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 3, 1);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    return true;
+}
+
 }  // namespace sg::render

@@ -45,6 +45,14 @@ public:
     void draw(World& world, vec2 screen_size, FrameStats& stats);
     const ParticleSimulation& particles() const { return particles_; }
 
+    // Builds the next program no frame has needed yet (pictured meshes, line strips, particles),
+    // drawing with it once where that costs nothing to see (a strip or particle of no size in the
+    // state a battle draws them in), so the software rasteriser compiles it then and not in the
+    // middle of play. At most one per call; false when none was left. A program that does not build
+    // throws its GlError, as the frame that needs it would.
+    bool warm_up_one();
+    std::size_t programs_waiting() const;  // of those three, the ones not built yet
+
 private:
     struct Instance {
         glm::mat4 model;
