@@ -851,7 +851,29 @@ std::size_t SceneRenderer::programs_waiting() const {
 
 bool SceneRenderer::warm_up_one() {
     if (!mesh_shader_.built()) {
-        mesh_shader_.get();
+        const ShaderProgram& program = mesh_shader_.get();
+        if (meshes_.empty()) return true;
+        // one instance scaled to nothing, in the opaque meshes' state: every corner lands on one point
+        Instance none{};
+        none.model = glm::mat4(0.0f);
+        stream_buffer(GL_ARRAY_BUFFER, instance_buffer_, instance_capacity_, &none, sizeof(none));
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        program.use();
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textures_.white());
+        glBindVertexArray(meshes_.front().vao);
+        point_instances_at(0);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_.front().index_count, meshes_.front().index_type, nullptr, 1);
+        glBindVertexArray(0);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glDisable(GL_DEPTH_TEST);
         return true;
     }
     const bool ribbon = !ribbon_shader_.built();
@@ -869,14 +891,15 @@ bool SceneRenderer::warm_up_one() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.white());
     if (ribbon) {
-        const RibbonVertex none[3] = {};
+        const RibbonVertex point{vec3(0), vec2(0), vec4(0)};
+        const RibbonVertex none[3] = {point, point, point};
         const std::uint32_t indices[3] = {0, 1, 2};
         glBindVertexArray(ribbon_vao_);
         stream_buffer(GL_ARRAY_BUFFER, ribbon_vertices_, ribbon_vertex_capacity_, none, sizeof(none));
         stream_buffer(GL_ELEMENT_ARRAY_BUFFER, ribbon_indices_, ribbon_index_capacity_, indices, sizeof(indices));
         glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
     } else {
-        const Sprite none{};
+        const Sprite none{vec4(0), vec4(0)};
         glBindVertexArray(sprite_vao_);
         stream_buffer(GL_ARRAY_BUFFER, sprite_buffer_, sprite_capacity_, &none, sizeof(none));
         glDrawArraysInstanced(GL_TRIANGLES, 0, 3, 1);
