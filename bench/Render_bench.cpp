@@ -172,11 +172,14 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstMenuFrame)->ArgName("no_shader_cache")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// From the menu to the battle's first frame drawn: the scene's load and the shaders the menu did
-// not draw with (the pictured meshes', the radial fill's), which a first start compiles here.
+// From the menu to the battle's first frame drawn: the scene's load and whatever the menu's frames
+// did not compile (the pictured meshes', the radial fill's programs, unless the menu's later frames
+// built them ahead). Also reports the longest of the menu's later frames.
 void BM_FirstBattleFrameAfterTheMenu(benchmark::State& state) {
     start_video_once();
     const bool no_shader_cache = state.range(0) != 0;
+    const int menu_frames = static_cast<int>(state.range(1));
+    double longest_menu_frame = 0;
     if (no_shader_cache) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     for (auto _ : state) {
         std::ostringstream messages, warnings;
@@ -189,6 +192,15 @@ void BM_FirstBattleFrameAfterTheMenu(benchmark::State& state) {
         start.engine->frame();
         start.renderer->render(start.engine->world(), vec2(kWidth, kHeight), std::nullopt);
         glFinish();
+        // the menu's later frames, each building at most one of the programs the menu does not draw with
+        for (int frame = 1; frame < menu_frames; ++frame) {
+            const auto menu_begin = std::chrono::steady_clock::now();
+            start.engine->frame();
+            start.renderer->render(start.engine->world(), vec2(kWidth, kHeight), std::nullopt);
+            glFinish();
+            longest_menu_frame = std::max(longest_menu_frame,
+                                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - menu_begin).count());
+        }
         const auto begin = std::chrono::steady_clock::now();
         start.engine->start(1);
         start.engine->frame();
@@ -196,9 +208,20 @@ void BM_FirstBattleFrameAfterTheMenu(benchmark::State& state) {
         glFinish();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
+    state.counters["longest_menu_frame_ms"] = longest_menu_frame;
     if (no_shader_cache) unsetenv("MESA_SHADER_CACHE_DISABLE");
 }
-BENCHMARK(BM_FirstBattleFrameAfterTheMenu)->ArgName("no_shader_cache")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+// menu_frames 1: the battle straight after the menu's first frame, before anything was built ahead
+// (as it was before the menu built them); 8: after the menu's later frames have built them all
+BENCHMARK(BM_FirstBattleFrameAfterTheMenu)
+    ->ArgNames({"no_shader_cache", "menu_frames"})
+    ->Args({0, 1})
+    ->Args({0, 8})
+    ->Args({1, 1})
+    ->Args({1, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace sg::bench
