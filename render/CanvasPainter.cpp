@@ -234,7 +234,27 @@ void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size
 
 bool CanvasPainter::warm_up_one() {
     if (radial_.built()) return false;
-    radial_.get();
+    const ShaderProgram& program = radial_.get();
+    // one triangle of no size, in the state a frame paints in: nothing is seen
+    const Vertex point{vec2(0), vec2(0), vec4(0), vec2(0), 0.0f};
+    const Vertex none[3] = {point, point, point};
+    const std::uint32_t indices[3] = {0, 1, 2};
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program.use();
+    glBindVertexArray(vao_);
+    stream_buffer(GL_ARRAY_BUFFER, vertices_, vertex_capacity_, none, sizeof(none));
+    stream_buffer(GL_ELEMENT_ARRAY_BUFFER, indices_, index_capacity_, indices, sizeof(indices));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, plain_);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
     return true;
 }
 
