@@ -212,7 +212,8 @@ void BM_FirstBattleFrameAfterTheMenu(benchmark::State& state) {
     if (no_shader_cache) unsetenv("MESA_SHADER_CACHE_DISABLE");
 }
 // menu_frames 1: the battle straight after the menu's first frame, before anything was built ahead
-// (as it was before the menu built them); 8: after the menu's later frames have built them all
+// (the battle's first frame then also builds one ahead itself, as the second frame drawn); 8: after
+// the menu's later frames have built them all
 BENCHMARK(BM_FirstBattleFrameAfterTheMenu)
     ->ArgNames({"no_shader_cache", "menu_frames"})
     ->Args({0, 1})
