@@ -46,10 +46,11 @@ uniform vec3 u_sky_ambient;
 uniform vec3 u_ground_ambient;
 uniform vec3 u_eye;
 uniform vec2 u_fog;  // start, 1 / (end - start); 1 / 0 means none
+uniform vec3 u_haze;
 out vec2 v_uv;
-out vec3 v_shade;
-out vec3 v_sun;
-out vec4 v_extra;  // alpha, picture weight, haze
+out vec4 v_color;  // what the shade and the haze give, and the alpha
+out vec3 v_sun;    // what the sun adds where it reaches, through the haze
+out vec2 v_extra;  // picture weight, haze
 out vec3 v_shadow;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
@@ -60,55 +61,61 @@ void main() {
     vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
     vec3 base = i_color.rgb * a_color.rgb;
     float lit = i_normal0.w;
-    v_shade = base * mix(vec3(1.0), ambient, lit);
-    v_sun = base * u_light_color * (diffuse * lit);
-    float haze = clamp((distance(world.xyz, u_eye) - u_fog.x) * u_fog.y, 0.0, 1.0);
-    v_extra = vec4(i_color.a, a_color.a, haze * lit, 0.0);
+    // the haze mixes in linearly, so it is worked out here for both parts of the light and the
+    // fragment stage only adds the sun where the shadow map lets it through
+    float haze = clamp((distance(world.xyz, u_eye) - u_fog.x) * u_fog.y, 0.0, 1.0) * lit;
+    v_color = vec4(mix(base * mix(vec3(1.0), ambient, lit), u_haze, haze), i_color.a);
+    v_sun = base * u_light_color * (diffuse * lit * (1.0 - haze));
+    v_extra = vec2(a_color.a, haze);
     v_shadow = (u_light_matrix * world).xyz;
     v_uv = a_uv * i_uv.xy + i_uv.zw;
 }
 )";
 
-// Hardware comparison with a linear filter: four shadow-map texels blended in one look-up. Outside
-// the map there is no shadow.
+// Hardware comparison with a linear filter: four shadow-map texels blended in one look-up. The map's
+// outermost ring of texels is always clear, and a depth map's reference is clamped to 0..1 before
+// the comparison, so beyond the map there is no shadow without a test of where the point lies.
 const char* kShadowLookup = R"(
 uniform highp sampler2DShadow u_shadow_map;
-uniform float u_shadow_strength;
-uniform vec3 u_haze;
-float sunlight(vec3 at) {
-    vec3 inside = step(vec3(0.0), at) * step(at, vec3(1.0));
-    float s = texture(u_shadow_map, at);
-    return mix(1.0, s, u_shadow_strength * inside.x * inside.y * inside.z);
-}
+float sunlight(vec3 at) { return texture(u_shadow_map, at); }
 )";
 
 const char* kMeshFragmentHead = R"(
 precision mediump float;
 in vec2 v_uv;
-in vec3 v_shade;
+in vec4 v_color;
 in vec3 v_sun;
-in vec4 v_extra;
+in vec2 v_extra;
 in highp vec3 v_shadow;
 out vec4 o_color;
 )";
 
 const char* kMeshFragmentMain = R"(
 uniform sampler2D u_texture;
+uniform highp vec3 u_haze;
 void main() {
     // pictures are uploaded top row first; mesh uv (0, 0) is the picture's bottom-left
-    vec4 picture = mix(vec4(1.0), texture(u_texture, vec2(v_uv.x, 1.0 - v_uv.y)), v_extra.y);
-    vec3 c = (v_shade + v_sun * sunlight(v_shadow)) * picture.rgb;
-    o_color = vec4(mix(c, u_haze, v_extra.z), v_extra.x * picture.a);
+    vec4 picture = mix(vec4(1.0), texture(u_texture, vec2(v_uv.x, 1.0 - v_uv.y)), v_extra.x);
+    // the picture tints the light, not the haze in front of it
+    vec3 haze = u_haze * v_extra.y;
+    vec3 c = (v_color.rgb - haze + v_sun * sunlight(v_shadow)) * picture.rgb + haze;
+    o_color = vec4(c, v_color.a * picture.a);
 }
 )";
 
 // The same without a picture: most meshes have none, and skipping the texture read spares the
 // cost of their pixels.
 const char* kPlainMeshFragmentMain = R"(
-void main() {
-    vec3 c = v_shade + v_sun * sunlight(v_shadow);
-    o_color = vec4(mix(c, u_haze, v_extra.z), v_extra.x);
-}
+void main() { o_color = vec4(v_color.rgb + v_sun * sunlight(v_shadow), v_color.a); }
+)";
+
+// What glows (bolts, flames, bars, flashes) takes neither the sun nor its shadow nor the haze: its
+// colour as it is, and no shadow look-up for its pixels.
+const char* kUnlitMeshFragment = R"(
+precision mediump float;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
 )";
 
 // The shadow map: depth only, from the sun.
@@ -212,6 +219,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
                        glUniform1i(program.uniform("u_texture"), 0);
                        glUniform1i(program.uniform("u_shadow_map"), 1);
                    }),
+      unlit_mesh_shader_("unlit mesh", kMeshVertex, kUnlitMeshFragment),
       ribbon_shader_("line strip", kRibbonVertex, kRibbonFragment,
                      [](const ShaderProgram& program) { glUniform1i(program.uniform("u_texture"), 0); }),
       sprite_shader_("particle", kSpriteVertex, kSpriteFragment) {
@@ -392,12 +400,12 @@ std::uint32_t SceneRenderer::primitive_mesh(Primitive primitive, Detail detail) 
 }
 
 SceneRenderer::Batch& SceneRenderer::batch_for(std::uint32_t mesh, GLuint texture, bool transparent, bool mirrored,
-                                               bool casts) {
+                                               bool casts, bool unlit) {
     for (Batch& batch : batches_)
         if (batch.mesh == mesh && batch.texture == texture && batch.transparent == transparent && batch.mirrored == mirrored &&
-            batch.casts == casts)
+            batch.casts == casts && batch.unlit == unlit)
             return batch;
-    return batches_.emplace_back(Batch{mesh, texture, transparent, mirrored, casts, {}, {}, 0});
+    return batches_.emplace_back(Batch{mesh, texture, transparent, mirrored, casts, unlit, {}, {}, 0});
 }
 
 bool SceneRenderer::outside_view(vec3 centre, float radius) const {
@@ -454,7 +462,8 @@ void SceneRenderer::add_mesh(const Object& object, const Renderer& renderer) {
         float inverse = std::abs(s) > 1e-6f ? 1.0f / s : 1e6f;
         instance.normal_columns[axis] = vec4(rotation[axis] * inverse, 0);
     }
-    instance.normal_columns[0].w = material && material->unlit ? 0.0f : 1.0f;
+    const bool unlit = material && material->unlit;
+    instance.normal_columns[0].w = unlit ? 0.0f : 1.0f;
     instance.color = color;
     instance.uv = vec4(1, 1, 0, 0);
     if (material && material->texture) {
@@ -469,8 +478,8 @@ void SceneRenderer::add_mesh(const Object& object, const Renderer& renderer) {
     }
     const bool mirrored = scale.x * scale.y * scale.z < 0;
     // what glows (bolts, flashes, bars) casts no shadow, nor what is asked not to (the land, the road)
-    const bool casts = renderer.shadows && !(material && material->unlit);
-    Batch& batch = batch_for(mesh, texture, transparent, mirrored, casts);
+    const bool casts = renderer.shadows && !unlit;
+    Batch& batch = batch_for(mesh, texture, transparent, mirrored, casts, unlit);
     batch.order.emplace_back(glm::dot(position - eye_, view_forward_), static_cast<std::uint32_t>(batch.instances.size()));
     batch.instances.push_back(instance);
 }
@@ -566,7 +575,8 @@ void SceneRenderer::draw_batches(bool transparent, FrameStats& stats) {
     for (const Batch& batch : batches_) {
         if (batch.transparent != transparent || batch.instances.empty()) continue;
         const Mesh& mesh = meshes_[batch.mesh];
-        const ShaderProgram& program = batch.texture == textures_.white() ? plain_mesh_shader_ : mesh_shader_.get();
+        const bool plain = batch.texture == textures_.white();
+        const ShaderProgram& program = !plain ? mesh_shader_.get() : batch.unlit ? unlit_mesh_shader_.get() : plain_mesh_shader_;
         if (program.id() != current) {
             program.use();
             current = program.id();
@@ -650,10 +660,13 @@ void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_ligh
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
     glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // the outermost texels stay clear: a look-up beyond the map reads them and finds no shadow
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     // the faces turned from the sun go into the map, so the lit faces do not shade themselves; the
     // ground, one-sided and facing the sun, casts nothing and only receives
@@ -673,7 +686,17 @@ void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_ligh
                                 static_cast<GLsizei>(batch.instances.size()));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glCullFace(GL_BACK);
+    shadow_map_clear_ = false;
+}
+
+void SceneRenderer::clear_shadow_map() {
+    if (shadow_map_clear_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    shadow_map_clear_ = true;
 }
 
 void SceneRenderer::prepare_sky(const Environment& environment, vec2 screen_size) {
@@ -787,11 +810,11 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     const bool shadows = environment_ && environment_->shadows && to_light.y > 0.05f;
-    if (shadows) {
-        draw_shadow_map(*environment_, to_light);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        glViewport(0, 0, static_cast<GLsizei>(screen_size.x), static_cast<GLsizei>(screen_size.y));
-    }
+    // without shadows the map is left clear, and every look-up finds the sun
+    if (shadows) draw_shadow_map(*environment_, to_light);
+    else clear_shadow_map();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, static_cast<GLsizei>(screen_size.x), static_cast<GLsizei>(screen_size.y));
     if (environment_) background = environment_->sky_horizon;
     glClearColor(background.x, background.y, background.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -807,13 +830,16 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     const vec3 haze = environment_ ? vec3(environment_->sky_horizon) : vec3(0);
     const float fog_span = environment_ ? environment_->fog_end - environment_->fog_start : 0.0f;
     const vec2 fog = fog_span > 0 ? vec2(environment_->fog_start, 1.0f / fog_span) : vec2(0, 0);
-    const float shadow_strength = shadows ? 1.0f : 0.0f;
-    // the pictured meshes' program is built when a frame first has one
+    // the pictured and the unlit meshes' programs are built when a frame first has one
     const bool pictures = std::any_of(batches_.begin(), batches_.end(), [&](const Batch& batch) {
         return !batch.instances.empty() && batch.texture != textures_.white();
     });
+    const bool glows = std::any_of(batches_.begin(), batches_.end(), [&](const Batch& batch) {
+        return !batch.instances.empty() && batch.texture == textures_.white() && batch.unlit;
+    });
     const ShaderProgram* pictured = pictures || mesh_shader_.built() ? &mesh_shader_.get() : nullptr;
-    for (const ShaderProgram* program : std::initializer_list<const ShaderProgram*>{&plain_mesh_shader_, pictured}) {
+    const ShaderProgram* unlit = glows || unlit_mesh_shader_.built() ? &unlit_mesh_shader_.get() : nullptr;
+    for (const ShaderProgram* program : std::initializer_list<const ShaderProgram*>{&plain_mesh_shader_, pictured, unlit}) {
         if (!program) continue;
         program->use();
         set_matrix(program->uniform("u_view_projection"), view_projection_);
@@ -825,7 +851,6 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
         glUniform3fv(program->uniform("u_eye"), 1, &eye_[0]);
         glUniform2fv(program->uniform("u_fog"), 1, &fog[0]);
         glUniform3fv(program->uniform("u_haze"), 1, &haze[0]);
-        glUniform1f(program->uniform("u_shadow_strength"), shadow_strength);
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -66,6 +66,7 @@ private:
         bool transparent;
         bool mirrored;  // a negative scale turns the winding, and so which faces are the front
         bool casts;     // drawn into the sun's shadow map
+        bool unlit;     // takes neither light nor shadow nor haze
         std::vector<Instance> instances;
         std::vector<std::pair<float, std::uint32_t>> order;  // distance ahead of the camera, instance
         std::size_t first = 0;  // in the frame's instance buffer
@@ -105,13 +106,14 @@ private:
     void point_model_attributes() const;
     void add_ribbon(const LineStrip& strip, vec3 eye);
     void add_particles(const ParticleEffect& effect, float delta);
-    Batch& batch_for(std::uint32_t mesh, GLuint texture, bool transparent, bool mirrored, bool casts);
+    Batch& batch_for(std::uint32_t mesh, GLuint texture, bool transparent, bool mirrored, bool casts, bool unlit);
     bool outside_view(vec3 centre, float radius) const;
     float pixels_across(vec3 centre, float size) const;  // on screen, of a thing `size` across at `centre`
     Detail detail_for(vec3 centre, float size) const;
     static std::uint32_t primitive_mesh(Primitive primitive, Detail detail);
     void draw_batches(bool transparent, FrameStats& stats);
     void draw_shadow_map(const Environment& environment, vec3 to_light);
+    void clear_shadow_map();  // once, while nothing casts
     void prepare_sky(const Environment& environment, vec2 screen_size);  // before the instances go up
     void draw_sky();
     void draw_ribbons(FrameStats& stats);
@@ -124,13 +126,14 @@ private:
     std::filesystem::path resources_;  // the resources folder of the world last drawn
     std::filesystem::path assets_;     // and the assets folder round it
     ShaderProgram plain_mesh_shader_, depth_shader_;
-    // built when a frame first draws a mesh with a picture, a line strip or particles
-    LazyProgram mesh_shader_, ribbon_shader_, sprite_shader_;
+    // built when a frame first draws a mesh with a picture, one that glows, a line strip or particles
+    LazyProgram mesh_shader_, unlit_mesh_shader_, ribbon_shader_, sprite_shader_;
     static constexpr std::size_t kDetails = static_cast<std::size_t>(Detail::count);
     static constexpr std::uint32_t kNoModel = 0xffffffffu;
     std::vector<Mesh> meshes_;
     std::unordered_map<std::string, std::uint32_t> models_by_name_;
     GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
+    bool shadow_map_clear_ = false;  // every texel at the far end: no shadow anywhere
     glm::mat4 light_matrix_{1};  // world to shadow-map coordinates (0 to 1 in x, y and depth)
     // the sky's grid, drawn as an unlit mesh already on the screen (one instance, at the far plane)
     GLuint sky_vao_ = 0, sky_vertices_ = 0, sky_indices_ = 0;

@@ -1,6 +1,6 @@
 // What the scene renderer leaves out to spare a software rasteriser: back faces (also of mirrored
-// objects), objects outside the view, and facets too small to see; and the sky it draws behind.
-// Each case is drawn for real on an offscreen GL picture.
+// objects), objects outside the view, facets too small to see, and the shadow look-up for what
+// glows; and the sky it draws behind. Each case is drawn for real on an offscreen GL picture.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -35,6 +35,9 @@ struct Drawn : ::testing::Test {
         FrameStats stats = renderer.render(*test.world, vec2(kWidth, kHeight), std::nullopt);
         picture = target.read_rgb();
         return stats;
+    }
+    const unsigned char* pixel(int x, int y_from_top) const {
+        return &picture[(static_cast<std::size_t>(y_from_top) * kWidth + x) * 3];
     }
     bool middle_is_background() const {
         const unsigned char* p = &picture[(static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3];
@@ -105,6 +108,36 @@ TEST_F(Drawn, ARoundMeshAFewPixelsAcrossIsCutMoreCoarselyThanOneNearby) {
     const std::size_t near = triangles_at(2), middle = triangles_at(8), far = triangles_at(25);
     EXPECT_LT(middle * 2, near + 1);
     EXPECT_LT(far, middle);
+}
+
+// The sun shines 30 degrees off straight down along +z, so a bar 3 above the ground throws its
+// shadow 1.73 further along z; the shadow map covers 2 either side of the middle, and the bar runs
+// from 0.5 far past its edge. Seen from 10 straight above (about 10.4 pixels a unit on the ground).
+TEST_F(Drawn, TheSunsShadowFallsInsideItsMapOnlyAndWhatGlowsKeepsItsColour) {
+    sg::testing::TestWorld real(std::filesystem::path(SPIREGUARD_ASSET_DIR) / "resources");
+    real.world->set_screen_size(vec2(kWidth, kHeight));
+    real.load(R"({"objects": [
+        {"name": "Camera", "position": [0, 10, 0], "rotation": [90, 0, 0], "components": [{"Camera": {"field_of_view": 60}}]},
+        {"name": "Sun", "rotation": [60, 0, 0], "components": [{"Light": {"directional": true}}]},
+        {"name": "Air", "components": [{"Environment": {"shadow_distance": 2}}]},
+        {"name": "Ground", "scale": [30, 1, 30], "components": [{"Renderer": {"mesh": "plane", "color": [0.5, 0.5, 0.5, 1]}}]},
+        {"name": "Bar", "position": [5.25, 3, 0], "scale": [9.5, 0.2, 1], "components": [{"Renderer": {"mesh": "box"}}]},
+        {"name": "Glow", "position": [-1.2, 0, 1.73],
+         "components": [{"Renderer": {"mesh": "box", "color": [0.2, 0.4, 0.8, 1], "material": "glow"}}]},
+        {"name": "Post", "position": [-1.2, 3, 0], "components": [{"Renderer": {"mesh": "box"}}]}]})");
+    real.step();
+    target.bind();
+    renderer.render(*real.world, vec2(kWidth, kHeight), std::nullopt);
+    picture = target.read_rgb();
+    const int lit = pixel(90, 76)[1], shaded = pixel(90, 42)[1], beyond = pixel(142, 42)[1];
+    EXPECT_LT(shaded + 60, lit) << "the bar's shadow inside the map";
+    EXPECT_NEAR(beyond, lit, 3) << "past the map's edge the ground is lit, though the bar runs on there";
+    // the glowing box stands in the post's shadow and shows its own colour all the same
+    const unsigned char* glow = pixel(67, 41);
+    EXPECT_NEAR(glow[0], 51, 2);
+    EXPECT_NEAR(glow[1], 102, 2);
+    EXPECT_NEAR(glow[2], 204, 2);
+    EXPECT_EQ(warnings.str(), "");
 }
 
 TEST_F(Drawn, AModelThatDoesNotLoadIsABoxWithOneWarningNamingItsFile) {
