@@ -186,6 +186,16 @@ TEST(GltfModelAssets, EveryCommittedModelLoadsAsTriangles) {
         const ModelLoad load = load_model(entry.path());
         ASSERT_TRUE(load.ok()) << load.error;
         EXPECT_EQ(load.data.indices.size() % 3, 0u) << entry.path();
+        // every part of a model is painted one colour: a triangle whose corners differ took its
+        // colours from another part
+        for (std::size_t i = 0; i < load.data.indices.size(); i += 3) {
+            const vec4 first = load.data.vertices[load.data.indices[i]].color;
+            if (load.data.vertices[load.data.indices[i + 1]].color != first ||
+                load.data.vertices[load.data.indices[i + 2]].color != first) {
+                ADD_FAILURE() << entry.path() << ": triangle " << i / 3 << " has corners of different colours";
+                break;
+            }
+        }
         const std::string name = entry.path().filename().string();
         if (name.rfind("enemy_", 0) == 0 || name.find("_base_") != std::string::npos) {
             float lowest = 1e9f;

@@ -46,7 +46,10 @@ class Model:
 
     def __init__(self, far=False, size=1.0):
         self.bm = bmesh.new()
-        self.color = self.bm.loops.layers.float_color.new("Col")
+        # one colour a corner point: every part has corners of its own, and Blender's glTF exporter
+        # (3.4) reads a face-corner colour by the corner's point number, which paints later parts
+        # with the colours of earlier ones
+        self.color = self.bm.verts.layers.float_color.new("Col")
         self.uv = self.bm.loops.layers.uv.new("UV")
         self.has_pictures = False
         self.far = far
@@ -58,8 +61,8 @@ class Model:
         rgba = tuple(color) + (1.0,) * (4 - len(color))
         for f in faces:
             f.smooth = False
-            for loop in f.loops:
-                loop[self.color] = rgba
+        for v in verts:
+            v[self.color] = rgba
         return faces
 
     def _place(self, verts, at, rotate, scale):
@@ -174,7 +177,7 @@ class Model:
         self.bm.normal_update()
         self.bm.to_mesh(mesh)
         self.bm.free()
-        # the float colours live on the face corners; the exporter reads the active colour attribute
+        # the float colours live on the corner points; the exporter reads the active colour attribute
         mesh.color_attributes.active_color = mesh.color_attributes["Col"]
         obj = bpy.data.objects.new(name.replace("/", "_"), mesh)
         if self.far_level:
