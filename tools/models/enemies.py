@@ -206,12 +206,12 @@ def main():
         creature = n % len(CREATURES)
         variant = n // len(CREATURES)
         lowpoly.save_levels("enemies/enemy_%d" % kind,
-                            lambda m, c=creature, v=variant: CREATURES[c](m, COLOURS[c][v], v == 1))
+                            lambda m, c=creature, v=variant: CREATURES[c](m, COLOURS[c][v], v == 1), stands=True)
     for kind, (build, color, s) in BOSSES.items():
         if build is beetle:
-            lowpoly.save_levels("enemies/enemy_%d" % kind, lambda m, b=build, c=color, s=s: b(m, c, True, s))
+            lowpoly.save_levels("enemies/enemy_%d" % kind, lambda m, b=build, c=color, s=s: b(m, c, True, s), stands=True)
         else:
-            lowpoly.save_levels("enemies/enemy_%d" % kind, lambda m, b=build, c=color, s=s: b(m, c, s))
+            lowpoly.save_levels("enemies/enemy_%d" % kind, lambda m, b=build, c=color, s=s: b(m, c, s), stands=True)
 
 
 main()

@@ -55,15 +55,49 @@ class Model:
         self.far = far
         self.size = size  # how the game scales the whole model, for the far level's measures
         self.far_level = None  # the name of this model's far level, written into the file
+        self.parts = []  # (faces, convex) of each part added
+        self.stands = False  # stands on y = 0 (an enemy, a tower's base): its underside never shows
 
-    def _paint(self, verts, color):
+    def _paint(self, verts, color, convex=True):
         faces = {f for v in verts for f in v.link_faces}
         rgba = tuple(color) + (1.0,) * (4 - len(color))
         for f in faces:
             f.smooth = False
         for v in verts:
             v[self.color] = rgba
+        # every part is a closed convex solid but a roughened ball and a lone triangle: the far
+        # level leaves out the faces that lie inside another one
+        self.parts.append((list(faces), convex))
         return faces
+
+    def _leave_out_hidden_faces(self):
+        """The far level leaves out the faces nothing shows from any side: those inside another
+        part (a head's lower half in a body, a window set into a wall, the faces two stacked parts
+        press together) and, on a model that stands on the ground, those lying flat on it facing
+        down. A software rasteriser shades such a face before the depth test finds it covered."""
+        self.bm.normal_update()
+        eps = 1e-4
+        solids = []
+        for faces, convex in self.parts:
+            if convex:
+                solids.append((set(faces), [(f.normal.copy(), f.normal.dot(f.verts[0].co)) for f in faces]))
+        hidden = []
+        for faces, _ in self.parts:
+            for f in faces:
+                if self.stands and f.normal.z < -0.999 and all(abs(v.co.z) < eps for v in f.verts):
+                    hidden.append(f)
+                    continue
+                own = f.normal.dot(f.verts[0].co)
+                for others, planes in solids:
+                    if f in others:
+                        continue
+                    # a face on the other's surface and facing out with it still shows
+                    if any(n.dot(f.normal) > 0.999 and abs(own - d) < eps for n, d in planes):
+                        continue
+                    if all(n.dot(v.co) <= d + eps for v in f.verts for n, d in planes):
+                        hidden.append(f)
+                        break
+        bmesh.ops.delete(self.bm, geom=hidden, context="FACES")
 
     def _place(self, verts, at, rotate, scale):
         m = Matrix.Identity(4)
@@ -140,7 +174,7 @@ class Model:
             rng = random.Random(seed)
             for v in verts:
                 v.co *= 1.0 + rng.uniform(-rough, rough)
-        self._paint(verts, color)
+        self._paint(verts, color, convex=not rough)
         self._place(verts, at, None, scale)
         return verts
 
@@ -163,7 +197,7 @@ class Model:
         # the swap of y and z mirrors, and so does going from the game's left-handed axes to
         # Blender's right-handed ones: the two cancel, and the order stays as it is
         face = self.bm.faces.new(verts)
-        self._paint(verts, color)
+        self._paint(verts, color, convex=False)
         return face
 
     def ring_of(self, count, radius, y, make):
@@ -204,12 +238,15 @@ def _largest(scale):
     return max(abs(s) for s in scale) if isinstance(scale, (tuple, list)) else abs(scale)
 
 
-def save_levels(name, build, size=1.0):
+def save_levels(name, build, size=1.0, stands=False):
     """Writes NAME and its far level NAME_far, both drawn by `build(model)`; NAME names the other.
-    `size`: the scale the game draws the model at (a falling rock is half a unit across)."""
+    `size`: the scale the game draws the model at (a falling rock is half a unit across); `stands`:
+    it stands on the ground at y = 0, so its underside never shows."""
     near, far = Model(), Model(far=True, size=size)
+    far.stands = stands
     build(near)
     build(far)
+    far._leave_out_hidden_faces()
     if len(far.bm.faces) == len(near.bm.faces):
         # nothing in it small enough to spare: the model stands alone
         far.bm.free()

@@ -122,7 +122,7 @@ def main():
     lowpoly.start()
     for level in (1, 2, 3):
         for kind, build in (("normal", normal_base), ("range", range_base), ("multi", multi_base), ("tesla", tesla_base)):
-            lowpoly.save_levels("towers/%s_base_%d" % (kind, level), lambda m, b=build, l=level: b(m, l))
+            lowpoly.save_levels("towers/%s_base_%d" % (kind, level), lambda m, b=build, l=level: b(m, l), stands=True)
     lowpoly.save_levels("towers/normal_top", lambda m: gun_housing(m, 0.56, 0.36, 0.6, (0.45, 0.47, 0.55)))
     lowpoly.save_levels("towers/range_top", lambda m: gun_housing(m, 0.46, 0.3, 0.7, (0.35, 0.42, 0.62)))
     lowpoly.save_levels("towers/multi_top", lambda m: gun_housing(m, 0.6, 0.34, 0.62, (0.55, 0.32, 0.24)))
