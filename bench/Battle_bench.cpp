@@ -1,5 +1,5 @@
 // A battle frame with a full wave of 100 enemies walking the road, each starting its slow and poison
-// checks every frame, on the real battle scene.
+// checks every frame, on the real battle scene after the guided first battle (whose own wave is small).
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "enemies/Turner.h"
 #include "game_registry.h"
+#include "platform/store.h"
 
 namespace sg::bench {
 namespace {
@@ -20,6 +21,7 @@ void BM_BattleFrameWith100WalkingEnemies(benchmark::State& state) {
     options.memory_store = true;
     options.messages = &messages;
     Engine engine(options, register_game_components);
+    engine.store().set_int("Tutorial", 1);
     engine.start(1);
     engine.frame();
     World& world = engine.world();
