@@ -304,7 +304,12 @@ Object* World::spawn(const Object& original, Object* parent) {
     RefRemap map = std::move(spare_remap_);  // a spawn inside a spawn starts a list of its own
     map.clear();
     ++building_;  // creation calls wait until the whole copy exists
-    Object* copy = clone_tree(original, parent, map);
+    // A copy made under the original or one of its own children would be met again while the
+    // original's children are copied: it is made outside and moved there whole.
+    bool under_itself = false;
+    for (const Object* up = parent; up && !under_itself; up = up->parent_) under_itself = up == &original;
+    Object* copy = clone_tree(original, under_itself ? nullptr : parent, map);
+    if (under_itself) copy->set_parent(parent, false);
     map.sort();
     // references inside the original's own tree now point into the copy
     for (const auto& [from, to] : map)

@@ -5,6 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" models
+mkdir -p "$root/build"  # for the logs, also in a fresh clone
 for script in board enemies props towers; do
   # a script that raises stops the run with Blender's exit code 1 instead of a quiet 0
   blender -b --factory-startup --python-exit-code 1 -P "$root/tools/models/$script.py" > "$root/build/make-models-$script.log" 2>&1 ||

@@ -216,6 +216,30 @@ TEST_F(WorldTest, ASpawnedCopyIsNamedCloneAndItsInnerReferencesPointIntoTheCopy)
     EXPECT_EQ(w.find("Prefabs/Tower"), nullptr) << "the template under a hidden parent stays hidden";
 }
 
+TEST_F(WorldTest, ACopyMadeUnderItsOwnOriginalIsOneCopyOfTheTreeAsItWas) {
+    struct Case { const char* name; const char* parent; const char* path; };
+    const Case cases[] = {
+        {"under the original itself", "Tree", "Tree/Tree(Clone)"},
+        {"under one of its children", "Tree/Branch", "Tree/Branch/Tree(Clone)"},
+    };
+    for (const Case& c : cases) {
+        tw.load(R"js({"objects": [
+            {"name": "Tree", "children": [{"name": "Branch", "position": [1, 0, 0], "children": [{"name": "Leaf"}]}]}
+        ]})js");
+        World& w = *tw.world;
+        Object& tree = tw.object("Tree");
+        Object& parent = tw.object(c.parent);
+        Object* copy = w.spawn(tree, &parent);
+        EXPECT_EQ(copy->path(), c.path) << c.name;
+        EXPECT_EQ(parent.child_count(), 2u) << c.name;
+        ASSERT_EQ(copy->child_count(), 1u) << c.name << ": the copy is not copied into itself";
+        EXPECT_NE(copy->find_child("Branch/Leaf"), nullptr) << c.name;
+        EXPECT_EQ(copy->find_child("Branch/Tree(Clone)"), nullptr) << c.name;
+        EXPECT_NEAR(copy->find_child("Branch")->local_position().x, 1, 1e-6) << c.name;
+        EXPECT_TRUE(copy->active()) << c.name;
+    }
+}
+
 TEST_F(WorldTest, DestructionTakesEffectAtTheEndOfTheFrameAndReferencesReadEmpty) {
     tw.load(R"js({"objects": [
         {"name": "AllEnemies", "children": [
