@@ -15,11 +15,6 @@ ObjectRef::ObjectRef(const Object* object) {
     generation_ = object->generation_;
 }
 
-Object* ObjectRef::get() const {
-    if (!scene_) return nullptr;
-    return static_cast<World*>(scene_)->resolve(index_, generation_);
-}
-
 bool ObjectRef::shown() const {
     Object* object = get();
     return object && object->active();

@@ -81,17 +81,20 @@ Object* World::new_object(std::string name, Object* parent, bool in_scene) {
         index = free_slots_.back();
         free_slots_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
+        index = static_cast<std::uint32_t>(owned_.size());
+        owned_.emplace_back();
+        object_slots_.emplace_back();
     }
-    Slot& slot = slots_[index];
+    std::unique_ptr<Object>& owned = owned_[index];
+    ObjectSlot& slot = object_slots_[index];
     if (spare_objects_.empty()) {
-        slot.object.reset(new Object());
+        owned.reset(new Object());
     } else {
-        slot.object = std::move(spare_objects_.back());
+        owned = std::move(spare_objects_.back());
         spare_objects_.pop_back();
     }
-    Object* object = slot.object.get();
+    Object* object = owned.get();
+    slot.object = object;
     object->scene_ = this;
     object->index_ = index;
     object->generation_ = slot.generation;
@@ -353,11 +356,12 @@ void World::release(Object& object) {
         erase_from_index(tags_, object.tag_, &object, spare_index_nodes_);
         --live_objects_;
     }
-    Slot& slot = slots_[object.index_];
+    ObjectSlot& slot = object_slots_[object.index_];
     ++slot.generation;  // every reference to it now reads as empty
+    slot.object = nullptr;
     free_slots_.push_back(object.index_);
     object.children_.clear();
-    graveyard_.push_back(std::move(slot.object));
+    graveyard_.push_back(std::move(owned_[object.index_]));
 }
 
 void World::flush_destroyed() {
@@ -415,15 +419,16 @@ void World::clear() {
     scheduler_.clear();
     physics_->clear();
     for (Object* root : std::vector<Object*>(roots_)) release(*root);
-    for (Slot& slot : slots_)
-        if (slot.object) {
+    for (std::size_t i = 0; i < owned_.size(); ++i)
+        if (owned_[i]) {
             // templates held for resources
-            for (auto& component : slot.object->components_) component->dead_ = true;
-            ++slot.generation;
-            graveyard_.push_back(std::move(slot.object));
+            for (auto& component : owned_[i]->components_) component->dead_ = true;
+            ++object_slots_[i].generation;
+            object_slots_[i].object = nullptr;
+            graveyard_.push_back(std::move(owned_[i]));
         }
     free_slots_.clear();
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) free_slots_.push_back(static_cast<std::uint32_t>(slots_.size() - 1 - i));
+    for (std::uint32_t i = 0; i < owned_.size(); ++i) free_slots_.push_back(static_cast<std::uint32_t>(owned_.size() - 1 - i));
     roots_.clear();
     names_.clear();
     tags_.clear();

@@ -142,9 +142,6 @@ public:
     std::size_t object_count() const { return live_objects_; }
 
     // ---- For the engine's own parts
-    Object* resolve(std::uint32_t index, std::uint32_t generation) const {
-        return index < slots_.size() && slots_[index].generation == generation ? slots_[index].object.get() : nullptr;
-    }
     Object* new_object(std::string name, Object* parent, bool in_scene);
     Component& add_component(Object& object, std::unique_ptr<Component> component, const TypeInfo& type);
     // Creation calls for a freshly built tree (scene load or spawn); its components then wait for
@@ -175,10 +172,6 @@ private:
     // ... of the object's name and of every name below it (their paths run through it).
     void names_changed_within(const Object& object);
 
-    struct Slot {
-        std::unique_ptr<Object> object;
-        std::uint32_t generation = 1;
-    };
     Object* find_in(std::string_view name_or_path, bool shown_only) const;
     Object* clone_tree(const Object& original, Object* parent, RefRemap& map);
     std::unique_ptr<Component> copy_component(const TypeInfo& type, const Component& original);
@@ -197,7 +190,7 @@ private:
 
     WorldServices services_;
     SceneStore scene_store_;
-    std::vector<Slot> slots_;
+    std::vector<std::unique_ptr<Object>> owned_;  // by index, beside the scene's object slots
     std::vector<std::uint32_t> free_slots_;
     std::uint64_t next_serial_ = 1;
     std::size_t live_objects_ = 0;

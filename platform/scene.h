@@ -317,6 +317,13 @@ class Scene {
 public:
     virtual ~Scene() = default;
 
+    // The object a reference names, or null once that life of it has ended. Inline, since every
+    // kept reference is resolved each time it is used, many times a frame.
+    Object* resolve(std::uint32_t index, std::uint32_t generation) const {
+        return index < object_slots_.size() && object_slots_[index].generation == generation ? object_slots_[index].object
+                                                                                             : nullptr;
+    }
+
     // ---- Finding. A global find sees only shown objects; a hidden object counts as absent.
     // A path ("Canvas/StartBut") starts at a root object; a bare name matches anywhere. When several
     // shown objects match, the one created first wins.
@@ -373,6 +380,16 @@ public:
     // The two advertising services; on a device without an ad network they never have an ad.
     virtual MobileAds& mobile_ads() = 0;
     virtual PlacementAds& placement_ads() = 0;
+
+protected:
+    // Which object each index holds in which life: the world fills it, a reference reads it.
+    struct ObjectSlot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    std::vector<ObjectSlot> object_slots_;
 };
+
+inline Object* ObjectRef::get() const { return scene_ ? scene_->resolve(index_, generation_) : nullptr; }
 
 }  // namespace sg
