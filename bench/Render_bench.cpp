@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchVideo.h"
 #include "bench/ThreadTimes.h"
 #include "render/GlRenderer.h"
 #include "desktop/GameStart.h"
@@ -29,19 +30,6 @@ namespace sg::bench {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-
-// SDL's video starts once for the whole process and stays up until it exits: started and stopped
-// again and again, X11 sometimes refuses the next start ("x11 not available"). The benchmark
-// measures the renderer, not a display's vsync, so it draws offscreen unless told otherwise.
-void start_video_once() {
-    static const bool started = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        static desktop::SdlVideo video;
-        return true;
-    }();
-    (void)started;
-}
 
 // The battle scene with 100 enemies on the road, 40 towers on the grass and the three special
 // powers raining 300 copies.
