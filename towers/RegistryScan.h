@@ -50,7 +50,9 @@ void scan_registry(Tower& tower, float top_yaw_offset) {
     if (!tower.enemNumArr) return;
     const EnemyNumber& registry = *tower.enemNumArr.get();
     const vec3 here = tower.object().position();
-    const int count = std::min(registry.enemNum, EnemyNumber::kRegistrySize);
+    // a count below zero (a scene's own value) is a registry of nobody: the record below is bounded
+    // by the count and must never reach past what the scan has measured
+    const int count = std::clamp(registry.enemNum, 0, EnemyNumber::kRegistrySize);
     const int recorded = static_cast<int>(std::min(tower.distance.size(), static_cast<std::size_t>(count)));
     // a shot moves no enemy, so the distances hold for the whole scan
     const EnemyNumber::Places& places = registry.places(count);

@@ -180,6 +180,22 @@ TEST_F(KuleHitTest, WithNobodyInRangeTheTowerNeitherFiresNorTurnsAndStaysReady) 
     EXPECT_FLOAT_EQ(health(1), 1000);
 }
 
+// A registry count below zero (a scene's own value) is a registry of nobody: the distances the
+// tower recorded stay as they were, whatever the spawner kept from a wave before.
+TEST_F(KuleHitTest, ARegistryCountBelowZeroScansNobodyAndRecordsNoDistance) {
+    Battle s;
+    s.range = 1;  // nobody in range: the recorded distances are all the scan leaves behind
+    s.enemies = {{0, {20, 0, 0}}, {1, {0, 0, 9}}};
+    load(s);
+    tw.step();
+    ASSERT_FLOAT_EQ(tower().distance[1], 9);
+    tw.object("GameManager/EnemyScript").get<EnemyNumber>()->enemNum = -1;
+    tower().distance.assign(EnemyNumber::kRegistrySize, -5.0f);
+    tw.step();
+    for (std::size_t i = 0; i < tower().distance.size(); ++i) EXPECT_EQ(tower().distance[i], -5.0f) << "entry " << i;
+    EXPECT_TRUE(tower().timeStart);
+}
+
 TEST_F(KuleHitTest, TheTopTurnsTowardTheTargetEvenOnceItLeftTheRange) {
     Battle s;
     s.enemies = {{0, {5, 0, 0}}, {1, {0, 0, 5}}};  // the target along +x, another along +z
