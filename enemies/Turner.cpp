@@ -82,6 +82,9 @@ void Turner::Way() {
 // touching whatever it passed; a longer one (a fast wave at game speed 3, a long frame) could jump
 // a marker, so it ends just inside the first marker or trigger volume on its way instead.
 vec3 Turner::up_to_first_stop(const vec3& motion) {
+    // an enemy keeps its components for life, so its first box stays its first once it has one;
+    // one without a box yet looks again, as a box may be given later
+    if (!shape_) shape_ = get<Collider>();
     if (!shape_) return motion;
     vec3 low, high;
     shape_->world_bounds(low, high);

@@ -45,7 +45,7 @@ private:
     // The frame in which a long step ended at a marker or a trigger volume: the enemy takes no
     // further step before that contact has been reported, in the next frame.
     std::uint64_t held_in_frame_ = 0;
-    const Collider* shape_ = nullptr;  // the enemy's own, found on the first frame
+    const Collider* shape_ = nullptr;  // the enemy's own, found on the first frame (or later, while it has none)
 };
 
 }  // namespace sg

@@ -23,6 +23,7 @@ struct Battle {
     float speed = 1;       // the enemy's speed, as the spawner sets it
     std::string tutorial;  // "", "shown" or "hidden": a "TutorialManager" object
     std::string extra;     // more objects, each followed by a comma
+    bool collider = true;  // the enemy's own box; without it the enemy is built with none
 
     Battle& not_started() {
         started = false;
@@ -30,6 +31,10 @@ struct Battle {
     }
     Battle& at_speed(float value) {
         speed = value;
+        return *this;
+    }
+    Battle& without_collider() {
+        collider = false;
         return *this;
     }
     Battle& with(std::string objects) {
@@ -51,8 +56,8 @@ std::string battle_scene(const Battle& b) {
                 {"Turner": {"speed": )js" + std::to_string(b.speed) + R"js(}},
                 {"EnemyHealth": {"LevelOneEnemyHealth": 1000}},
                 {"SoundSource": {}},
-                {"Body": {"kinematic": true, "use_gravity": false}},
-                {"BoxCollider": {}}
+                {"Body": {"kinematic": true, "use_gravity": false}})js" + std::string(b.collider ? R"js(,
+                {"BoxCollider": {}})js" : "") + R"js(
             ], "children": [
                 {"name": "SnowEffect", "active": false},
                 {"name": "PoisonEffect", "active": false}
@@ -232,6 +237,19 @@ TEST_F(TurnerTest, TurnsAtEveryMarkerHoweverLongTheStep) {
         EXPECT_EQ(turner().way, "forward");
         EXPECT_NEAR(enemy().position().x, 2.4f, 0.03f) << "turned again at the second marker";
     }
+}
+
+// An enemy given its box only after its first frame still stops its long steps at a marker: the
+// box it measures a step with is the one it has now, not the none it had then.
+TEST_F(TurnerTest, ABoxGivenAfterTheFirstFrameStillStopsALongStepAtTheMarker) {
+    load(Battle().at_speed(200).without_collider().with(R"js(
+        {"name": "for1", "position": [0, 0, 3], "components": [{"BoxCollider": {"size": [1.6, 1, 0.2]}}]},)js"));
+    tw.step(1, 0);  // the first frame, at game time 0: nothing moves
+    ASSERT_EQ(enemy().position(), vec3(0));
+    enemy().add<BoxCollider>();
+    for (int frame = 0; frame < 5 && turner().way == "forward"; ++frame) tw.step(1, 0.1f);
+    EXPECT_EQ(turner().way, "right");
+    EXPECT_NEAR(enemy().position().z, 2.4f, 0.03f);
 }
 
 TEST_F(TurnerTest, EachSlowLastsTwoSecondsThenRestoresItsOwnSpeed) {
