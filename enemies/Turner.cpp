@@ -41,6 +41,9 @@ bool stops_a_long_step(const Collider& collider) { return collider.is_trigger ||
 // How far a long step reaches into what stops it, so that the contact is certain on the next frame.
 constexpr float kReachInto = 0.01f;
 
+// Out of line: only an enemy without a box yet asks, and the step of one with a box stays as lean.
+[[gnu::noinline]] const Collider* own_box(const Object& enemy) { return enemy.get<Collider>(); }
+
 }  // namespace
 
 void Turner::on_first_frame() {
@@ -84,7 +87,7 @@ void Turner::Way() {
 vec3 Turner::up_to_first_stop(const vec3& motion) {
     // an enemy keeps its components for life, so its first box stays its first once it has one;
     // one without a box yet looks again, as a box may be given later
-    if (!shape_) shape_ = get<Collider>();
+    if (!shape_) shape_ = own_box(object());
     if (!shape_) return motion;
     vec3 low, high;
     shape_->world_bounds(low, high);
