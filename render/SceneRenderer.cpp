@@ -164,21 +164,20 @@ out vec4 o_color;
 void main() { o_color = v_color * texture(u_texture, vec2(v_uv.x, 1.0 - v_uv.y)); }
 )";
 
+// Each particle's triangle is laid out on the CPU, facing the camera: drawn instanced, the software
+// rasteriser would run its whole vertex pipeline once per particle for three corners.
 const char* kSpriteVertex = R"(
 precision highp float;
-layout(location = 0) in vec3 a_corner;
-layout(location = 3) in vec4 i_position_size;
-layout(location = 4) in vec4 i_color;
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_corner;
+layout(location = 2) in vec4 a_color;
 uniform mat4 u_view_projection;
-uniform vec3 u_right;
-uniform vec3 u_up;
 out vec2 v_corner;
 out vec4 v_color;
 void main() {
-    vec3 world = i_position_size.xyz + (u_right * a_corner.x + u_up * a_corner.y) * i_position_size.w;
-    gl_Position = u_view_projection * vec4(world, 1.0);
-    v_corner = a_corner.xy * 2.0;
-    v_color = i_color;
+    gl_Position = u_view_projection * vec4(a_position, 1.0);
+    v_corner = a_corner;
+    v_color = a_color;
 }
 )";
 
@@ -253,19 +252,13 @@ SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
     float_attribute(1, 2, sizeof(RibbonVertex), offsetof(RibbonVertex, uv));
     float_attribute(2, 4, sizeof(RibbonVertex), offsetof(RibbonVertex, color));
 
-    // particles: one triangle round each dot (its corners per vertex), each particle per instance;
-    // half the triangles of a square, and a dot is only a few pixels across
-    const vec3 corners[3] = {{0, 1, 0}, {0.8660254f, -0.5f, 0}, {-0.8660254f, -0.5f, 0}};
     glGenVertexArrays(1, &sprite_vao_);
     glBindVertexArray(sprite_vao_);
-    sprite_corners_ = upload_buffer(GL_ARRAY_BUFFER, corners, sizeof(corners));
-    float_attribute(0, 3, sizeof(vec3), 0);
     glGenBuffers(1, &sprite_buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, sprite_buffer_);
-    float_attribute(3, 4, sizeof(Sprite), offsetof(Sprite, position_size));
-    float_attribute(4, 4, sizeof(Sprite), offsetof(Sprite, color));
-    glVertexAttribDivisor(3, 1);
-    glVertexAttribDivisor(4, 1);
+    float_attribute(0, 3, sizeof(SpriteVertex), offsetof(SpriteVertex, position));
+    float_attribute(1, 2, sizeof(SpriteVertex), offsetof(SpriteVertex, corner));
+    float_attribute(2, 4, sizeof(SpriteVertex), offsetof(SpriteVertex, color));
     glBindVertexArray(0);
 
     // the sky in the meshes' layout: the software rasteriser compiles a shader for each layout
@@ -308,7 +301,6 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &ribbon_vertices_);
     glDeleteBuffers(1, &ribbon_indices_);
     glDeleteVertexArrays(1, &sprite_vao_);
-    glDeleteBuffers(1, &sprite_corners_);
     glDeleteBuffers(1, &sprite_buffer_);
     glDeleteVertexArrays(1, &sky_vao_);
     glDeleteBuffers(1, &sky_vertices_);
@@ -526,10 +518,16 @@ void SceneRenderer::add_ribbon(const LineStrip& strip, vec3 eye) {
 
 void SceneRenderer::add_particles(const ParticleEffect& effect, float delta) {
     particles_.update(effect, delta);
+    // one triangle round each dot, half the triangles of a square: a dot is only a few pixels across
+    constexpr vec2 kCorners[3] = {{0, 1}, {0.8660254f, -0.5f}, {-0.8660254f, -0.5f}};
+    const float size = effect.size;
     for (const Particle& p : particles_.particles_of(effect)) {
+        if (outside_view(p.position, std::abs(size))) continue;
         // they fade out over their life
         const float left = 1.0f - p.age / p.lifetime;
-        sprites_.push_back({vec4(p.position, effect.size), vec4(vec3(effect.start_color), effect.start_color.w * left)});
+        const vec4 color(vec3(effect.start_color), effect.start_color.w * left);
+        for (const vec2 corner : kCorners)
+            sprites_.push_back({p.position + (camera_right_ * corner.x + camera_up_ * corner.y) * size, corner * 2.0f, color});
     }
 }
 
@@ -612,21 +610,17 @@ void SceneRenderer::draw_ribbons(FrameStats& stats) {
     }
 }
 
-void SceneRenderer::draw_particles(const glm::mat4& view, FrameStats& stats) {
-    stats.particles = sprites_.size();
+void SceneRenderer::draw_particles(FrameStats& stats) {
+    stats.particles = sprites_.size() / 3;
     if (sprites_.empty()) return;
     const ShaderProgram& program = sprite_shader_.get();
     program.use();
     set_matrix(program.uniform("u_view_projection"), view_projection_);
-    // the camera's own right and up in world space: the rows of the view's rotation
-    const vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
-    glUniform3fv(program.uniform("u_right"), 1, &right[0]);
-    glUniform3fv(program.uniform("u_up"), 1, &up[0]);
     glBindVertexArray(sprite_vao_);
-    stream_buffer(GL_ARRAY_BUFFER, sprite_buffer_, sprite_capacity_, sprites_.data(), sprites_.size() * sizeof(Sprite));
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 3, static_cast<GLsizei>(sprites_.size()));
+    stream_buffer(GL_ARRAY_BUFFER, sprite_buffer_, sprite_capacity_, sprites_.data(), sprites_.size() * sizeof(SpriteVertex));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites_.size()));
     ++stats.draw_calls;
-    stats.triangles += sprites_.size();
+    stats.triangles += sprites_.size() / 3;
 }
 
 void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_light) {
@@ -779,6 +773,9 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     ribbon_runs_.clear();
     sprites_.clear();
     game_delta_ = world.time().delta();
+    // the camera's own right and up in world space, the rows of the view's rotation: particles face them
+    camera_right_ = vec3(view[0][0], view[1][0], view[2][0]);
+    camera_up_ = vec3(view[0][1], view[1][1], view[2][1]);
     for (const Object* root : world.roots()) collect(*root, eye_);
     particles_.finish_frame();
     detail_levels_.finish_frame();
@@ -864,7 +861,7 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     glDisable(GL_CULL_FACE);  // ribbons and particles turn to the camera: both sides are seen
     glFrontFace(GL_CCW);
     draw_ribbons(stats);
-    draw_particles(view, stats);
+    draw_particles(stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
@@ -924,10 +921,11 @@ bool SceneRenderer::warm_up_one() {
         stream_buffer(GL_ELEMENT_ARRAY_BUFFER, ribbon_indices_, ribbon_index_capacity_, indices, sizeof(indices));
         glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
     } else {
-        const Sprite none{vec4(0), vec4(0)};
+        const SpriteVertex point{vec3(0), vec2(0), vec4(0)};
+        const SpriteVertex none[3] = {point, point, point};
         glBindVertexArray(sprite_vao_);
-        stream_buffer(GL_ARRAY_BUFFER, sprite_buffer_, sprite_capacity_, &none, sizeof(none));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 3, 1);
+        stream_buffer(GL_ARRAY_BUFFER, sprite_buffer_, sprite_capacity_, none, sizeof(none));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -91,8 +91,9 @@ private:
         GLuint texture;
         std::size_t first_index, index_count;
     };
-    struct Sprite {
-        vec4 position_size;
+    struct SpriteVertex {  // a corner of a particle's triangle
+        vec3 position;
+        vec2 corner;  // from the dot's middle, 1 at the edge of its round
         vec4 color;
     };
 
@@ -117,7 +118,7 @@ private:
     void prepare_sky(const Environment& environment, vec2 screen_size);  // before the instances go up
     void draw_sky();
     void draw_ribbons(FrameStats& stats);
-    void draw_particles(const glm::mat4& view, FrameStats& stats);
+    void draw_particles(FrameStats& stats);
     void point_instances_at(std::size_t first);
     void point_shadow_instances_at(std::size_t first);  // the model matrix only
 
@@ -144,7 +145,7 @@ private:
     std::size_t instance_capacity_ = 0;
     GLuint ribbon_vao_ = 0, ribbon_vertices_ = 0, ribbon_indices_ = 0;
     std::size_t ribbon_vertex_capacity_ = 0, ribbon_index_capacity_ = 0;
-    GLuint sprite_vao_ = 0, sprite_corners_ = 0, sprite_buffer_ = 0;
+    GLuint sprite_vao_ = 0, sprite_buffer_ = 0;
     std::size_t sprite_capacity_ = 0;
 
     // kept from frame to frame so that a steady frame allocates nothing
@@ -153,7 +154,7 @@ private:
     std::vector<RibbonVertex> ribbon_vertices_cpu_;
     std::vector<std::uint32_t> ribbon_indices_cpu_;
     std::vector<RibbonRun> ribbon_runs_;
-    std::vector<Sprite> sprites_;
+    std::vector<SpriteVertex> sprites_;
     SkyGrid sky_grid_;
     std::vector<ModelVertex> sky_points_;
     ParticleSimulation particles_;
@@ -164,6 +165,7 @@ private:
     glm::mat4 view_projection_{1};
     vec3 eye_{0};
     vec3 view_forward_{0, 0, 1};
+    vec3 camera_right_{1, 0, 0}, camera_up_{0, 1, 0};
     std::array<vec4, 6> frustum_{};  // planes facing inwards, normalised
     float pixels_per_unit_ = 0;      // on screen, of a length one unit ahead of the camera
 };

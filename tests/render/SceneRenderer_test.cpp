@@ -97,6 +97,34 @@ TEST_F(Drawn, ObjectsOutsideTheViewAreLeftOutAndOnesReachingIntoItAreNot) {
     }
 }
 
+TEST_F(Drawn, ParticlesAreRoundDotsFacingTheCameraAndOnesOutsideTheViewAreLeftOut) {
+    struct Case {
+        const char* what;
+        const char* position;
+        bool seen;
+    };
+    // the camera at the origin looks along +z; still sparks, a few a frame
+    const std::vector<Case> cases = {
+        {"ahead", "[0, 0, 5]", true},
+        {"behind", "[0, 0, -5]", false},
+        {"far to the left", "[-40, 0, 5]", false},
+    };
+    for (const Case& c : cases) {
+        load(vec3(0), vec3(0), std::string(R"({"name": "Sparks", "position": )") + c.position + R"(, "components": [
+            {"ParticleEffect": {"rate": 300, "lifetime": 10, "speed": 0, "size": 0.5, "start_color": [1, 0, 0, 1]}}]})");
+        const FrameStats stats = draw();
+        EXPECT_EQ(stats.particles > 0, c.seen) << c.what;
+        EXPECT_EQ(stats.triangles, stats.particles) << c.what << ": one triangle a dot";
+        EXPECT_EQ(!middle_is_background(), c.seen) << c.what;
+        if (!c.seen) continue;
+        const unsigned char* middle = pixel(kWidth / 2, kHeight / 2);
+        EXPECT_GT(middle[0], 200) << "the dot's middle in its colour";
+        EXPECT_LT(middle[1], 20);
+        // the dot is round, half a unit across (some 10 pixels at 5 ahead), and fades out at its edge
+        EXPECT_TRUE(pixel(kWidth / 2, kHeight / 2 - 14)[0] < 10) << "nothing beyond its round";
+    }
+}
+
 TEST_F(Drawn, ARoundMeshAFewPixelsAcrossIsCutMoreCoarselyThanOneNearby) {
     auto triangles_at = [&](float distance) {
         load(vec3(0), vec3(0), R"({"name": "Ball", "position": [0, 0, )" + std::to_string(distance) +
