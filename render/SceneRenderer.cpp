@@ -110,7 +110,26 @@ void main() { o_color = vec4(v_color.rgb + v_sun * sunlight(v_shadow), v_color.a
 )";
 
 // What glows (bolts, flames, bars, flashes) takes neither the sun nor its shadow nor the haze: its
-// colour as it is, and no shadow look-up for its pixels.
+// corners need only their place and colour, and the software rasteriser shades every corner of
+// every falling bolt and flame ball on the drawing thread.
+const char* kUnlitMeshVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 10) in vec4 i_color;
+layout(location = 12) in vec4 a_color;
+uniform mat4 u_view_projection;
+out vec4 v_color;
+void main() {
+    gl_Position = u_view_projection * (mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0));
+    v_color = vec4(i_color.rgb * a_color.rgb, i_color.a);
+}
+)";
+
+// And its pixels take that colour as it is, with no shadow look-up.
 const char* kUnlitMeshFragment = R"(
 precision mediump float;
 in vec4 v_color;
@@ -218,7 +237,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
                        glUniform1i(program.uniform("u_texture"), 0);
                        glUniform1i(program.uniform("u_shadow_map"), 1);
                    }),
-      unlit_mesh_shader_("unlit mesh", kMeshVertex, kUnlitMeshFragment),
+      unlit_mesh_shader_("unlit mesh", kUnlitMeshVertex, kUnlitMeshFragment),
       ribbon_shader_("line strip", kRibbonVertex, kRibbonFragment,
                      [](const ShaderProgram& program) { glUniform1i(program.uniform("u_texture"), 0); }),
       sprite_shader_("particle", kSpriteVertex, kSpriteFragment) {
