@@ -552,18 +552,29 @@ void SceneRenderer::add_particles(const ParticleEffect& effect, float delta) {
 
 void SceneRenderer::collect(const Object& object, vec3 eye) {
     if (!object.active()) return;
+    // told apart by their type's entry, not by dynamic_cast: the walk meets every component of
+    // the scene each frame, and none of these five types has a subtype
+    static const TypeInfo* const renderer_type = &Renderer::static_type();
+    static const TypeInfo* const strip_type = &LineStrip::static_type();
+    static const TypeInfo* const effect_type = &ParticleEffect::static_type();
+    static const TypeInfo* const light_type = &Light::static_type();
+    static const TypeInfo* const environment_type = &Environment::static_type();
     for (const auto& component : object.components()) {
         const Component* c = component.get();
-        if (auto* renderer = dynamic_cast<const Renderer*>(c)) {
+        const TypeInfo* type = &c->type();
+        if (type == renderer_type) {
+            const auto* renderer = static_cast<const Renderer*>(c);
             if (renderer->enabled) add_mesh(object, *renderer);
-        } else if (auto* strip = dynamic_cast<const LineStrip*>(c)) {
+        } else if (type == strip_type) {
+            const auto* strip = static_cast<const LineStrip*>(c);
             if (strip->enabled) add_ribbon(*strip, eye);
-        } else if (auto* effect = dynamic_cast<const ParticleEffect*>(c)) {
-            add_particles(*effect, game_delta_);
-        } else if (auto* light = dynamic_cast<const Light*>(c)) {
+        } else if (type == effect_type) {
+            add_particles(*static_cast<const ParticleEffect*>(c), game_delta_);
+        } else if (type == light_type) {
+            const auto* light = static_cast<const Light*>(c);
             if (!light_ && light->directional) light_ = light;
-        } else if (auto* environment = dynamic_cast<const Environment*>(c)) {
-            if (!environment_) environment_ = environment;
+        } else if (type == environment_type) {
+            if (!environment_) environment_ = static_cast<const Environment*>(c);
         }
     }
     for (const Object* child : object.children()) collect(*child, eye);
