@@ -885,6 +885,11 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     glDepthMask(GL_TRUE);
     draw_batches(false, stats);
     draw_sky();
+    // A software rasteriser fills a frame's triangles only once they are handed over, and until
+    // then its threads wait while this one shades and bins the rest: handed over here, the opaque
+    // meshes are filled while the see-through ones, the strips and the particles are binned, and
+    // the whole scene while the canvas over it is.
+    glFlush();
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -897,6 +902,7 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+    glFlush();
 }
 
 std::size_t SceneRenderer::programs_waiting() const {
