@@ -702,9 +702,7 @@ void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_ligh
     set_matrix(depth_shader_.uniform("u_view_projection"), light_view_projection);
     for (const Batch& batch : batches_) {
         if (batch.transparent || !batch.casts || batch.instances.empty()) continue;
-        // a shadow-map texel is centimetres of ground: the far level's fewer facets cast the same shadow
-        const Mesh& drawn = meshes_[batch.mesh];
-        const Mesh& mesh = drawn.far != kNoModel ? meshes_[drawn.far] : drawn;
+        const Mesh& mesh = meshes_[batch.mesh];
         glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(mesh.shadow_vao);
         point_shadow_instances_at(batch.first);
