@@ -598,26 +598,39 @@ void SceneRenderer::point_shadow_instances_at(std::size_t first) {
         float_attribute(3 + column, 4, sizeof(Instance), base + offsetof(Instance, model) + column * sizeof(vec4));
 }
 
+int SceneRenderer::opaque_rank(const Batch& batch) {
+    // What glows is the cheapest to fill and what only receives shadow (the land, the road) lies
+    // under everything else: drawn in this order, the depth test turns away the ground's pixels
+    // hidden behind what stands on it before their shadow look-up is paid, which a software
+    // rasteriser pays for every pixel it fills.
+    return batch.unlit ? 0 : batch.casts ? 1 : 2;
+}
+
 void SceneRenderer::draw_batches(bool transparent, FrameStats& stats) {
     GLuint current = 0;
-    for (const Batch& batch : batches_) {
-        if (batch.transparent != transparent || batch.instances.empty()) continue;
-        const Mesh& mesh = meshes_[batch.mesh];
-        const bool plain = batch.texture == textures_.white();
-        const ShaderProgram& program = !plain ? mesh_shader_.get() : batch.unlit ? unlit_mesh_shader_.get() : plain_mesh_shader_;
-        if (program.id() != current) {
-            program.use();
-            current = program.id();
+    // see-through meshes blend in the list's own order, in one round
+    const int rounds = transparent ? 1 : 3;
+    for (int rank = 0; rank < rounds; ++rank) {
+        for (const Batch& batch : batches_) {
+            if (batch.transparent != transparent || batch.instances.empty()) continue;
+            if (!transparent && opaque_rank(batch) != rank) continue;
+            const Mesh& mesh = meshes_[batch.mesh];
+            const bool plain = batch.texture == textures_.white();
+            const ShaderProgram& program = !plain ? mesh_shader_.get() : batch.unlit ? unlit_mesh_shader_.get() : plain_mesh_shader_;
+            if (program.id() != current) {
+                program.use();
+                current = program.id();
+            }
+            // the meshes wind counter-clockwise in a left-handed world, which is clockwise on screen
+            glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+            glBindVertexArray(mesh.vao);
+            point_instances_at(batch.first);
+            glBindTexture(GL_TEXTURE_2D, batch.texture);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, mesh.index_type, nullptr,
+                                    static_cast<GLsizei>(batch.instances.size()));
+            ++stats.draw_calls;
+            stats.triangles += static_cast<std::size_t>(mesh.index_count / 3) * batch.instances.size();
         }
-        // the meshes wind counter-clockwise in a left-handed world, which is clockwise on screen
-        glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-        glBindVertexArray(mesh.vao);
-        point_instances_at(batch.first);
-        glBindTexture(GL_TEXTURE_2D, batch.texture);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, mesh.index_type, nullptr,
-                                static_cast<GLsizei>(batch.instances.size()));
-        ++stats.draw_calls;
-        stats.triangles += static_cast<std::size_t>(mesh.index_count / 3) * batch.instances.size();
     }
 }
 

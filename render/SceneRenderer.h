@@ -112,6 +112,7 @@ private:
     float pixels_across(vec3 centre, float size) const;  // on screen, of a thing `size` across at `centre`
     Detail detail_for(vec3 centre, float size) const;
     static std::uint32_t primitive_mesh(Primitive primitive, Detail detail);
+    static int opaque_rank(const Batch& batch);  // the round of the opaque pass it is drawn in
     void draw_batches(bool transparent, FrameStats& stats);
     void draw_shadow_map(const Environment& environment, vec3 to_light);
     void clear_shadow_map();  // once, while nothing casts
