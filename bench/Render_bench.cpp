@@ -133,6 +133,20 @@ void BM_RenderFullBattle(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFullBattle)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
+// A game started as a player starts it, with its menu's first frame drawn.
+desktop::GameStart start_on_the_menu(std::ostringstream& messages, std::ostringstream& warnings) {
+    EngineOptions options;
+    options.memory_store = true;
+    options.messages = &messages;
+    options.screen_size = vec2(kWidth, kHeight);
+    desktop::GameStart start = desktop::start_game(options, register_game_components, {"bench", kWidth, kHeight, false}, warnings);
+    start.engine->start(0);
+    start.engine->frame();
+    start.renderer->render(start.engine->world(), vec2(kWidth, kHeight), std::nullopt);
+    glFinish();
+    return start;
+}
+
 // From no window to the first menu frame drawn, as the game starts: the window and GL context beside
 // the scene checks, the shaders, the font, the models and the first frame (SDL's video itself is up
 // already); not the closing down after it. Argument 1 turns Mesa's shader cache off: a first start
@@ -145,15 +159,7 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
         std::ostringstream messages, warnings;
-        EngineOptions options;
-        options.memory_store = true;
-        options.messages = &messages;
-        options.screen_size = vec2(kWidth, kHeight);
-        desktop::GameStart start = desktop::start_game(options, register_game_components, {"bench", kWidth, kHeight, false}, warnings);
-        start.engine->start(0);
-        start.engine->frame();
-        start.renderer->render(start.engine->world(), vec2(kWidth, kHeight), std::nullopt);
-        glFinish();
+        desktop::GameStart start = start_on_the_menu(messages, warnings);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
     if (no_shader_cache) unsetenv("MESA_SHADER_CACHE_DISABLE");
@@ -171,15 +177,7 @@ void BM_FirstBattleFrameAfterTheMenu(benchmark::State& state) {
     if (no_shader_cache) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     for (auto _ : state) {
         std::ostringstream messages, warnings;
-        EngineOptions options;
-        options.memory_store = true;
-        options.messages = &messages;
-        options.screen_size = vec2(kWidth, kHeight);
-        desktop::GameStart start = desktop::start_game(options, register_game_components, {"bench", kWidth, kHeight, false}, warnings);
-        start.engine->start(0);
-        start.engine->frame();
-        start.renderer->render(start.engine->world(), vec2(kWidth, kHeight), std::nullopt);
-        glFinish();
+        desktop::GameStart start = start_on_the_menu(messages, warnings);
         // the menu's later frames, each building at most one of the programs the menu does not draw with
         for (int frame = 1; frame < menu_frames; ++frame) {
             const auto menu_begin = std::chrono::steady_clock::now();
