@@ -896,16 +896,17 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     glDepthMask(GL_TRUE);
     draw_batches(false, stats);
     draw_sky();
-    // A software rasteriser fills a frame's triangles only once they are handed over, and until
-    // then its threads wait while this one shades and bins the rest: handed over here, the opaque
-    // meshes are filled while the see-through ones, the strips and the particles are binned, and
-    // the whole scene while the canvas over it is.
-    glFlush();
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     draw_batches(true, stats);
+    // A software rasteriser fills a frame's triangles only once they are handed over, and until
+    // then its threads wait while this one shades and bins the rest: handed over here, the meshes
+    // are filled while the strips and the particles are binned, and the whole scene while the
+    // canvas over it is. Handed over before the see-through meshes instead (the shadow blobs under
+    // the enemies among them), a full-load frame took about 1.5 ms longer.
+    glFlush();
     glDisable(GL_CULL_FACE);  // ribbons and particles turn to the camera: both sides are seen
     glFrontFace(GL_CCW);
     draw_ribbons(stats);
