@@ -81,20 +81,17 @@ Object* World::new_object(std::string name, Object* parent, bool in_scene) {
         index = free_slots_.back();
         free_slots_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(owned_.size());
-        owned_.emplace_back();
+        index = static_cast<std::uint32_t>(object_slots_.size());
         object_slots_.emplace_back();
     }
-    std::unique_ptr<Object>& owned = owned_[index];
     ObjectSlot& slot = object_slots_[index];
     if (spare_objects_.empty()) {
-        owned.reset(new Object());
+        slot.object.reset(new Object());
     } else {
-        owned = std::move(spare_objects_.back());
+        slot.object = std::move(spare_objects_.back());
         spare_objects_.pop_back();
     }
-    Object* object = owned.get();
-    slot.object = object;
+    Object* object = slot.object.get();
     object->scene_ = this;
     object->index_ = index;
     object->generation_ = slot.generation;
@@ -358,10 +355,9 @@ void World::release(Object& object) {
     }
     ObjectSlot& slot = object_slots_[object.index_];
     ++slot.generation;  // every reference to it now reads as empty
-    slot.object = nullptr;
     free_slots_.push_back(object.index_);
     object.children_.clear();
-    graveyard_.push_back(std::move(owned_[object.index_]));
+    graveyard_.push_back(std::move(slot.object));
 }
 
 void World::flush_destroyed() {
@@ -419,16 +415,16 @@ void World::clear() {
     scheduler_.clear();
     physics_->clear();
     for (Object* root : std::vector<Object*>(roots_)) release(*root);
-    for (std::size_t i = 0; i < owned_.size(); ++i)
-        if (owned_[i]) {
+    for (ObjectSlot& slot : object_slots_)
+        if (slot.object) {
             // templates held for resources
-            for (auto& component : owned_[i]->components_) component->dead_ = true;
-            ++object_slots_[i].generation;
-            object_slots_[i].object = nullptr;
-            graveyard_.push_back(std::move(owned_[i]));
+            for (auto& component : slot.object->components_) component->dead_ = true;
+            ++slot.generation;
+            graveyard_.push_back(std::move(slot.object));
         }
     free_slots_.clear();
-    for (std::uint32_t i = 0; i < owned_.size(); ++i) free_slots_.push_back(static_cast<std::uint32_t>(owned_.size() - 1 - i));
+    for (std::uint32_t i = 0; i < object_slots_.size(); ++i)
+        free_slots_.push_back(static_cast<std::uint32_t>(object_slots_.size() - 1 - i));
     roots_.clear();
     names_.clear();
     tags_.clear();

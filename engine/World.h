@@ -190,7 +190,6 @@ private:
 
     WorldServices services_;
     SceneStore scene_store_;
-    std::vector<std::unique_ptr<Object>> owned_;  // by index, beside the scene's object slots
     std::vector<std::uint32_t> free_slots_;
     std::uint64_t next_serial_ = 1;
     std::size_t live_objects_ = 0;

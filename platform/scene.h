@@ -320,8 +320,9 @@ public:
     // The object a reference names, or null once that life of it has ended. Inline, since every
     // kept reference is resolved each time it is used, many times a frame.
     Object* resolve(std::uint32_t index, std::uint32_t generation) const {
-        return index < object_slots_.size() && object_slots_[index].generation == generation ? object_slots_[index].object
-                                                                                             : nullptr;
+        return index < object_slots_.size() && object_slots_[index].generation == generation
+                   ? object_slots_[index].object.get()
+                   : nullptr;
     }
 
     // ---- Finding. A global find sees only shown objects; a hidden object counts as absent.
@@ -382,9 +383,10 @@ public:
     virtual PlacementAds& placement_ads() = 0;
 
 protected:
-    // Which object each index holds in which life: the world fills it, a reference reads it.
+    // Which object each index holds in which life: the world fills it and owns what it holds (an
+    // ended life leaves it empty), a reference reads it.
     struct ObjectSlot {
-        Object* object = nullptr;
+        std::unique_ptr<Object> object;
         std::uint32_t generation = 1;
     };
     std::vector<ObjectSlot> object_slots_;
