@@ -109,22 +109,28 @@ const char* kPlainMeshFragmentMain = R"(
 void main() { o_color = vec4(v_color.rgb + v_sun * sunlight(v_shadow), v_color.a); }
 )";
 
-// What glows (bolts, flames, bars, flashes) takes neither the sun nor its shadow nor the haze: its
-// corners need only their place and colour, and the software rasteriser shades every corner of
-// every falling bolt and flame ball on the drawing thread.
-const char* kUnlitMeshVertex = R"(
+// Where a corner of an instance lands on screen: what the shadow map's and the glows' vertex stages
+// share.
+const char* kPlacedCorner = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
 layout(location = 3) in vec4 i_model0;
 layout(location = 4) in vec4 i_model1;
 layout(location = 5) in vec4 i_model2;
 layout(location = 6) in vec4 i_model3;
+uniform mat4 u_view_projection;
+vec4 placed() { return u_view_projection * (mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0)); }
+)";
+
+// What glows (bolts, flames, bars, flashes) takes neither the sun nor its shadow nor the haze: its
+// corners need only their place and colour, and the software rasteriser shades every corner of
+// every falling bolt and flame ball on the drawing thread.
+const char* kUnlitMeshVertexMain = R"(
 layout(location = 10) in vec4 i_color;
 layout(location = 12) in vec4 a_color;
-uniform mat4 u_view_projection;
 out vec4 v_color;
 void main() {
-    gl_Position = u_view_projection * (mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0));
+    gl_Position = placed();
     v_color = vec4(i_color.rgb * a_color.rgb, i_color.a);
 }
 )";
@@ -138,22 +144,15 @@ void main() { o_color = v_color; }
 )";
 
 // The shadow map: depth only, from the sun.
-const char* kDepthVertex = R"(
-precision highp float;
-layout(location = 0) in vec3 a_position;
-layout(location = 3) in vec4 i_model0;
-layout(location = 4) in vec4 i_model1;
-layout(location = 5) in vec4 i_model2;
-layout(location = 6) in vec4 i_model3;
-uniform mat4 u_view_projection;
-void main() { gl_Position = u_view_projection * (mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0)); }
-)";
+const char* kDepthVertexMain = "void main() { gl_Position = placed(); }\n";
 
 const char* kDepthFragment = R"(
 precision mediump float;
 out vec4 o_color;
 void main() { o_color = vec4(1.0); }
 )";
+
+std::string placed_corner_vertex(const char* main) { return std::string(kPlacedCorner) + main; }
 
 std::string mesh_fragment(bool picture) {
     return std::string(kMeshFragmentHead) + kShadowLookup + (picture ? kMeshFragmentMain : kPlainMeshFragmentMain);
@@ -231,13 +230,13 @@ SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
     : textures_(textures),
       warnings_(warnings),
       plain_mesh_shader_("plain mesh", kMeshVertex, mesh_fragment(false).c_str()),
-      depth_shader_("shadow", kDepthVertex, kDepthFragment),
+      depth_shader_("shadow", placed_corner_vertex(kDepthVertexMain).c_str(), kDepthFragment),
       mesh_shader_("mesh", kMeshVertex, mesh_fragment(true),
                    [](const ShaderProgram& program) {
                        glUniform1i(program.uniform("u_texture"), 0);
                        glUniform1i(program.uniform("u_shadow_map"), 1);
                    }),
-      unlit_mesh_shader_("unlit mesh", kUnlitMeshVertex, kUnlitMeshFragment),
+      unlit_mesh_shader_("unlit mesh", placed_corner_vertex(kUnlitMeshVertexMain), kUnlitMeshFragment),
       ribbon_shader_("line strip", kRibbonVertex, kRibbonFragment,
                      [](const ShaderProgram& program) { glUniform1i(program.uniform("u_texture"), 0); }),
       sprite_shader_("particle", kSpriteVertex, kSpriteFragment) {
