@@ -81,6 +81,26 @@ out vec4 o_color;
 void main() { o_color = v_color * texture(u_texture, v_uv); }
 )";
 
+// The canvas is painted over everything, but through a depth test that always passes and writes
+// nothing: the same picture as with no test. A simple shader drawn with no depth test at all has the
+// software rasteriser compile a second, fast version of it for targets without a depth buffer,
+// which the game's are not (about 25 ms of a start with no shader cache).
+void begin_canvas_state() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void end_canvas_state() {
+    glDisable(GL_BLEND);
+    // a clear writes depth only where the mask lets it
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DEPTH_TEST);
+}
+
 TextAlign align_of(const std::string& alignment) {
     if (alignment == "left") return TextAlign::left;
     if (alignment == "right") return TextAlign::right;
@@ -192,15 +212,7 @@ void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size
     stats.canvas_quads = vertex_data_.size() / 4;
     if (runs_.empty()) return;
 
-    // Over everything, but through a depth test that always passes and writes nothing: the same
-    // picture as with no test. A simple shader drawn with no depth test at all has the software
-    // rasteriser compile a second, fast version of it for targets without a depth buffer, which
-    // the game's are not (about 25 ms of a start with no shader cache).
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    begin_canvas_state();
     const glm::mat4 screen = glm::ortho(0.0f, screen_size.x, 0.0f, screen_size.y, -1.0f, 1.0f);
     // the radial fill's program is built when a frame first has one
     const bool radial = std::any_of(runs_.begin(), runs_.end(), [](const Run& run) { return run.look == Look::radial; });
@@ -225,11 +237,7 @@ void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size
         ++stats.draw_calls;
     }
     glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    // a clear writes depth only where the mask lets it
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_DEPTH_TEST);
+    end_canvas_state();
 }
 
 bool CanvasPainter::warm_up_one() {
@@ -239,11 +247,7 @@ bool CanvasPainter::warm_up_one() {
     const Vertex point{vec2(0), vec2(0), vec4(0), vec2(0), 0.0f};
     const Vertex none[3] = {point, point, point};
     const std::uint32_t indices[3] = {0, 1, 2};
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    begin_canvas_state();
     program.use();
     glBindVertexArray(vao_);
     stream_buffer(GL_ARRAY_BUFFER, vertices_, vertex_capacity_, none, sizeof(none));
@@ -252,9 +256,7 @@ bool CanvasPainter::warm_up_one() {
     glBindTexture(GL_TEXTURE_2D, plain_);
     glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_DEPTH_TEST);
+    end_canvas_state();
     return true;
 }
 
