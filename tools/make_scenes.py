@@ -639,7 +639,9 @@ def enemy_template():
     back = obj("Back", [renderer("box", [0.06, 0.05, 0.05, 1], material="glow")], position=[0.04, 0, 0],
                scale=[0.02, 0.15, 108])
     extras = [
-        obj("Shadow", [renderer("cylinder", [0, 0, 0, 0.25])], position=[0, 0.02, 0], scale=[0.6, 0.01, 0.6]),   # 23
+        # a flat round that glows black: it takes no light and no shadow look-up of its own
+        obj("Shadow", [model("props/shadow_blob", [0, 0, 0, 0.25], material="glow")], position=[0, 0.02, 0],
+            scale=[0.6, 1, 0.6]),                                                                                 # 23
         obj("HealthBarHolder", [{"BarFacing": {"bar": ref("HealthBarHolder/Bar"), "back": ref("HealthBarHolder/Back")}}], [bar, back],
             position=[0, 1.3, 0], scale=[1, 1, 0.006]),                                                          # 24
         obj("Mark", [renderer("cone", [1, 0.85, 0.2, 1])], position=[-0.3, 1.96, 0], rotation=[180, 0, 0],

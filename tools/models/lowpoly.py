@@ -114,11 +114,24 @@ class Model:
         m = Matrix.Translation(_to_blender(at)) @ m
         bmesh.ops.transform(self.bm, matrix=m, verts=verts)
 
-    def box(self, size, at=(0, 0, 0), color=(1, 1, 1), rotate=None):
-        """A box `size` (x, y, z) across, centred on `at`."""
+    def box(self, size, at=(0, 0, 0), color=(1, 1, 1), rotate=None, open_ends=False):
+        """A box `size` (x, y, z) across, centred on `at`. `open_ends`: without its two faces across
+        its own y, for the links of a chain whose ends lie inside the next link."""
         verts = bmesh.ops.create_cube(self.bm, size=1.0)["verts"]
-        self._paint(verts, color)
+        if open_ends:
+            # the game's y is Blender's z
+            ends = [f for f in {f for v in verts for f in v.link_faces} if abs(f.normal.z) > 0.99]
+            bmesh.ops.delete(self.bm, geom=ends, context="FACES_ONLY")
+        self._paint(verts, color, convex=not open_ends)
         self._place(verts, at, rotate, size)
+        return verts
+
+    def disc(self, radius, at=(0, 0, 0), color=(1, 1, 1), segments=8):
+        """A flat round of `segments` sides lying on `at`, seen from above only."""
+        made = bmesh.ops.create_circle(self.bm, cap_ends=True, cap_tris=False, segments=segments, radius=radius)
+        verts = made["verts"]
+        self._paint(verts, color, convex=False)
+        self._place(verts, at, None, None)
         return verts
 
     def picture_box(self, size, at=(0, 0, 0), color=(1, 1, 1)):

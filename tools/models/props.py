@@ -67,9 +67,18 @@ def bolt():
         length = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
         import math
         angle = math.degrees(math.atan2(x1 - x0, y1 - y0))
-        m.box((0.09, length + 0.04, 0.09), ((x0 + x1) / 2, (y0 + y1) / 2, 0), core, rotate=(0, 0, -angle))
-        m.box((0.2, length, 0.04), ((x0 + x1) / 2, (y0 + y1) / 2, 0), (0.55, 0.75, 1.0), rotate=(0, 0, -angle))
+        # the links' ends lie inside their neighbours (the top's and the tip's are too small to see)
+        m.box((0.09, length + 0.04, 0.09), ((x0 + x1) / 2, (y0 + y1) / 2, 0), core, rotate=(0, 0, -angle), open_ends=True)
+        m.box((0.2, length, 0.04), ((x0 + x1) / 2, (y0 + y1) / 2, 0), (0.55, 0.75, 1.0), rotate=(0, 0, -angle),
+              open_ends=True)
     m.cylinder(0.1, 0.2, (-0.05, -0.62, 0), core, segments=4, top=0, rotate=(180, 0, 0))
+    return m
+
+
+def shadow_blob():
+    # the dark round under an enemy: a flat octagon one unit across, tinted and faded by its renderer
+    m = lowpoly.Model()
+    m.disc(0.5)
     return m
 
 
@@ -81,6 +90,7 @@ def main():
     lowpoly.save_levels("props/flame_ball", flame_ball, size=0.5)
     lowpoly.save_levels("props/rock", rock, size=0.45)
     bolt().save("props/thunder_bolt")
+    shadow_blob().save("props/shadow_blob")
 
 
 main()
