@@ -100,13 +100,16 @@ void BM_RenderFullBattle(benchmark::State& state) {
     FullBattle battle;
     const vec2 screen(kWidth, kHeight);
     render::FrameStats stats;
-    // warm: particles reach their steady count, buffers their size, label textures their cache
+    // warm: particles reach their steady count, buffers their size, label textures their cache.
+    // Each frame is waited for, as a window's swap waits: frames queued without a wait can fill
+    // all 64 of the software rasteriser's scenes, after which it makes every new scene wait for its
+    // first, in every frame after
     for (int i = 0; i < 90; ++i) {
         battle.fall();
         target.bind();
         stats = renderer.render(battle.engine->world(), screen, std::nullopt);
+        glFinish();
     }
-    glFinish();
     const ThreadTimes cpu_before = thread_times();
     const std::uint64_t before = allocations();
     for (auto _ : state) {

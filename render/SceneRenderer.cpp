@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "render/GlBuffers.h"
+#include "render/ShadowHandOver.h"
 #include "render/GltfModel.h"
 #include "engine/AssetResources.h"
 #include "render/ViewProjection.h"
@@ -239,7 +240,8 @@ SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
       unlit_mesh_shader_("unlit mesh", placed_corner_vertex(kUnlitMeshVertexMain), kUnlitMeshFragment),
       ribbon_shader_("line strip", kRibbonVertex, kRibbonFragment,
                      [](const ShaderProgram& program) { glUniform1i(program.uniform("u_texture"), 0); }),
-      sprite_shader_("particle", kSpriteVertex, kSpriteFragment) {
+      sprite_shader_("particle", kSpriteVertex, kSpriteFragment),
+      shadow_hand_over_(hand_over_helps(gl_renderer_name())) {
     glGenBuffers(1, &instance_buffer_);
     meshes_.resize(static_cast<std::size_t>(Primitive::count) * kDetails);
     // the primitives in the models' vertex layout, white: the software rasteriser compiles a shader
@@ -630,7 +632,21 @@ void SceneRenderer::draw_batches(bool transparent, FrameStats& stats) {
             ++stats.draw_calls;
             stats.triangles += static_cast<std::size_t>(mesh.index_count / 3) * batch.instances.size();
         }
+        // the glows read no shadow map; the casters' round is the first that does
+        if (!transparent && rank == 0) shadow_hand_over_.before_shadow_reads([&] {
+            start_scene_showing_nothing();
+            current = depth_shader_.id();
+        });
     }
+}
+
+void SceneRenderer::start_scene_showing_nothing() {
+    // the shadow map's program reads no texture; one corner of no size in the middle of the screen
+    depth_shader_.use();
+    set_matrix(depth_shader_.uniform("u_view_projection"), glm::mat4(1.0f));
+    glBindVertexArray(meshes_.front().vao);
+    point_instances_at(nothing_instance_);
+    glDrawElementsInstanced(GL_TRIANGLES, 3, meshes_.front().index_type, nullptr, 1);
 }
 
 void SceneRenderer::draw_ribbons(FrameStats& stats) {
@@ -832,6 +848,14 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
         for (const auto& [distance, index] : batch.order) frame_instances_.push_back(batch.instances[index]);
     }
     stats.mesh_instances = frame_instances_.size();
+    if (shadow_hand_over_.enabled()) {
+        // under an identity matrix every corner of it lands on the middle of the screen
+        Instance nothing{};
+        nothing.model = glm::mat4(0.0f);
+        nothing.model[3] = vec4(0, 0, 0, 1);
+        nothing_instance_ = frame_instances_.size();
+        frame_instances_.push_back(nothing);
+    }
     sky_instance_ = kNoSky;
     if (environment_) prepare_sky(*environment_, screen_size);
     stream_buffer(GL_ARRAY_BUFFER, instance_buffer_, instance_capacity_, frame_instances_.data(),
@@ -850,8 +874,12 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     const bool shadows = environment_ && environment_->shadows && to_light.y > 0.05f;
     // without shadows the map is left clear, and every look-up finds the sun
-    if (shadows) draw_shadow_map(*environment_, to_light);
-    else clear_shadow_map();
+    if (shadows) {
+        draw_shadow_map(*environment_, to_light);
+        shadow_hand_over_.shadow_pass_sent();
+    } else {
+        clear_shadow_map();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, static_cast<GLsizei>(screen_size.x), static_cast<GLsizei>(screen_size.y));
     if (environment_) background = environment_->sky_horizon;

@@ -24,6 +24,7 @@
 #include "render/ParticleSimulation.h"
 #include "render/PrimitiveMeshes.h"
 #include "render/ShaderProgram.h"
+#include "render/ShadowHandOver.h"
 #include "render/SharedPositions.h"
 #include "render/SkyGrid.h"
 #include "render/TextureCache.h"
@@ -114,6 +115,7 @@ private:
     static std::uint32_t primitive_mesh(Primitive primitive, Detail detail);
     static int opaque_rank(const Batch& batch);  // the round of the opaque pass it is drawn in
     void draw_batches(bool transparent, FrameStats& stats);
+    void start_scene_showing_nothing();  // a draw that fills no pixel and reads no texture
     void draw_shadow_map(const Environment& environment, vec3 to_light);
     void clear_shadow_map();  // once, while nothing casts
     void prepare_sky(const Environment& environment, vec2 screen_size);  // before the instances go up
@@ -169,6 +171,8 @@ private:
     vec3 camera_right_{1, 0, 0}, camera_up_{0, 1, 0};
     std::array<vec4, 6> frustum_{};  // planes facing inwards, normalised
     float pixels_per_unit_ = 0;      // on screen, of a length one unit ahead of the camera
+    ShadowHandOver shadow_hand_over_;
+    std::size_t nothing_instance_ = 0;  // in the frame's instance buffer, while the hand-over is on
 };
 
 }  // namespace sg::render

@@ -168,6 +168,34 @@ TEST_F(Drawn, TheSunsShadowFallsInsideItsMapOnlyAndWhatGlowsKeepsItsColour) {
     EXPECT_EQ(warnings.str(), "");
 }
 
+TEST_F(Drawn, AShadowFollowsItsCasterInTheFrameTheCasterMoves) {
+    // the map is filled while the frame goes on (the software rasteriser's hand-over): the lit
+    // ground must still read this frame's map, not the last one's
+    sg::testing::TestWorld real(std::filesystem::path(SPIREGUARD_ASSET_DIR) / "resources");
+    real.world->set_screen_size(vec2(kWidth, kHeight));
+    real.load(R"({"objects": [
+        {"name": "Camera", "position": [0, 10, 0], "rotation": [90, 0, 0], "components": [{"Camera": {"field_of_view": 60}}]},
+        {"name": "Sun", "rotation": [60, 0, 0], "components": [{"Light": {"directional": true}}]},
+        {"name": "Air", "components": [{"Environment": {"shadow_distance": 4}}]},
+        {"name": "Ground", "scale": [30, 1, 30], "components": [{"Renderer": {"mesh": "plane", "color": [0.5, 0.5, 0.5, 1]}}]},
+        {"name": "Post", "position": [-2, 3, 0], "components": [{"Renderer": {"mesh": "box"}}]}]})");
+    real.step();
+    Object* post = real.world->find("Post");
+    // the post 3 above the ground at x = -2 or 2 throws its shadow 1.7 towards +z: 42 pixels from
+    // the top, 21 left or right of the middle (the post itself covers rows 55 to 65)
+    const int left = 59, right = 101, row = 42;
+    for (int frame = 0; frame < 3; ++frame) {
+        const bool on_the_right = frame % 2 == 1;
+        post->set_position(vec3(on_the_right ? 2.0f : -2.0f, 3, 0));
+        target.bind();
+        renderer.render(*real.world, vec2(kWidth, kHeight), std::nullopt);
+        picture = target.read_rgb();
+        const int shaded = pixel(on_the_right ? right : left, row)[1], lit = pixel(on_the_right ? left : right, row)[1];
+        EXPECT_LT(shaded + 60, lit) << "frame " << frame;
+    }
+    EXPECT_EQ(warnings.str(), "");
+}
+
 TEST_F(Drawn, AModelThatDoesNotLoadIsABoxWithOneWarningNamingItsFile) {
     load(vec3(0), vec3(0), R"({"name": "Lost", "position": [0, 0, 4],
         "components": [{"Renderer": {"model": "towers/missing", "color": [1, 1, 1, 1]}}]})");
