@@ -636,19 +636,23 @@ void SceneRenderer::draw_batches(bool transparent, FrameStats& stats) {
         }
         // the glows read no shadow map; the casters' round is the first that does
         if (!transparent && rank == 0) shadow_hand_over_.before_shadow_reads([&] {
-            start_scene_showing_nothing();
-            current = depth_shader_.id();
+            // without a glow this frame the first read waits as before: a draw of nothing through
+            // another program or state would have the software rasteriser compile a variant for it
+            if (unlit_mesh_shader_.built() && current == unlit_mesh_shader_.get().id()) start_scene_showing_nothing();
         });
     }
 }
 
 void SceneRenderer::start_scene_showing_nothing() {
-    // the shadow map's program reads no texture; one corner of no size in the middle of the screen
-    depth_shader_.use();
-    set_matrix(depth_shader_.uniform("u_view_projection"), glm::mat4(1.0f));
+    // through the glows' program and state, as the last glow left them: one corner of no size in
+    // the middle of the screen
+    const ShaderProgram& program = unlit_mesh_shader_.get();
+    const GLint view_projection = program.uniform("u_view_projection");
+    set_matrix(view_projection, glm::mat4(1.0f));
     glBindVertexArray(meshes_.front().vao);
     point_instances_at(nothing_instance_);
     glDrawElementsInstanced(GL_TRIANGLES, 3, meshes_.front().index_type, nullptr, 1);
+    set_matrix(view_projection, view_projection_);
 }
 
 void SceneRenderer::draw_ribbons(FrameStats& stats) {
@@ -851,7 +855,7 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     }
     stats.mesh_instances = frame_instances_.size();
     if (shadow_hand_over_.enabled()) {
-        // under an identity matrix every corner of it lands on the middle of the screen
+        // under an identity view matrix every corner of it lands on the middle of the screen
         Instance nothing{};
         nothing.model = glm::mat4(0.0f);
         nothing.model[3] = vec4(0, 0, 0, 1);

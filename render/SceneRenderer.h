@@ -115,7 +115,7 @@ private:
     static std::uint32_t primitive_mesh(Primitive primitive, Detail detail);
     static int opaque_rank(const Batch& batch);  // the round of the opaque pass it is drawn in
     void draw_batches(bool transparent, FrameStats& stats);
-    void start_scene_showing_nothing();  // a draw that fills no pixel and reads no texture
+    void start_scene_showing_nothing();  // a draw that fills no pixel, in the glows' program and state
     void draw_shadow_map(const Environment& environment, vec3 to_light);
     void clear_shadow_map();  // once, while nothing casts
     void prepare_sky(const Environment& environment, vec2 screen_size);  // before the instances go up

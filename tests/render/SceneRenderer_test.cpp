@@ -169,8 +169,8 @@ TEST_F(Drawn, TheSunsShadowFallsInsideItsMapOnlyAndWhatGlowsKeepsItsColour) {
 }
 
 TEST_F(Drawn, AShadowFollowsItsCasterInTheFrameTheCasterMoves) {
-    // the map is filled while the frame goes on (the software rasteriser's hand-over): the lit
-    // ground must still read this frame's map, not the last one's
+    // the map is filled while the frame's glows are binned (the software rasteriser's hand-over):
+    // the lit ground must still read this frame's map, not the last one's
     sg::testing::TestWorld real(std::filesystem::path(SPIREGUARD_ASSET_DIR) / "resources");
     real.world->set_screen_size(vec2(kWidth, kHeight));
     real.load(R"({"objects": [
@@ -178,7 +178,8 @@ TEST_F(Drawn, AShadowFollowsItsCasterInTheFrameTheCasterMoves) {
         {"name": "Sun", "rotation": [60, 0, 0], "components": [{"Light": {"directional": true}}]},
         {"name": "Air", "components": [{"Environment": {"shadow_distance": 4}}]},
         {"name": "Ground", "scale": [30, 1, 30], "components": [{"Renderer": {"mesh": "plane", "color": [0.5, 0.5, 0.5, 1]}}]},
-        {"name": "Post", "position": [-2, 3, 0], "components": [{"Renderer": {"mesh": "box"}}]}]})");
+        {"name": "Post", "position": [-2, 3, 0], "components": [{"Renderer": {"mesh": "box"}}]},
+        {"name": "Glow", "position": [0, 0, -4], "components": [{"Renderer": {"mesh": "box", "material": "glow"}}]}]})");
     real.step();
     Object* post = real.world->find("Post");
     // the post 3 above the ground at x = -2 or 2 throws its shadow 1.7 towards +z: 42 pixels from
