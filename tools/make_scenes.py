@@ -639,8 +639,9 @@ def enemy_template():
     back = obj("Back", [renderer("box", [0.06, 0.05, 0.05, 1], material="glow")], position=[0.04, 0, 0],
                scale=[0.02, 0.15, 108])
     extras = [
-        # a flat round that glows black: it takes no light and no shadow look-up of its own
-        obj("Shadow", [model("props/shadow_blob", [0, 0, 0, 0.25], material="glow")], position=[0, 0.02, 0],
+        # a flat round, black and faded: drawn with the lit meshes' program, which every frame has
+        # built, so that a cold start compiles nothing more for it
+        obj("Shadow", [model("props/shadow_blob", [0, 0, 0, 0.25])], position=[0, 0.02, 0],
             scale=[0.6, 1, 0.6]),                                                                                 # 23
         obj("HealthBarHolder", [{"BarFacing": {"bar": ref("HealthBarHolder/Bar"), "back": ref("HealthBarHolder/Back")}}], [bar, back],
             position=[0, 1.3, 0], scale=[1, 1, 0.006]),                                                          # 24
