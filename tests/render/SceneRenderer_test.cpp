@@ -3,6 +3,7 @@
 // glows; and the sky it draws behind. Each case is drawn for real on an offscreen GL picture.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +39,26 @@ struct Drawn : ::testing::Test {
     }
     const unsigned char* pixel(int x, int y_from_top) const {
         return &picture[(static_cast<std::size_t>(y_from_top) * kWidth + x) * 3];
+    }
+    // The game's own resources, a camera 10 straight above the middle (about 10.4 pixels a unit on
+    // the ground), the sun 30 degrees off straight down along +z, shadows `shadow_distance` either
+    // side of the middle, a grey ground, and `objects` on it.
+    std::unique_ptr<sg::testing::TestWorld> sunlit_ground(int shadow_distance, const std::string& objects) {
+        auto real = std::make_unique<sg::testing::TestWorld>(std::filesystem::path(SPIREGUARD_ASSET_DIR) / "resources");
+        real->world->set_screen_size(vec2(kWidth, kHeight));
+        real->load(R"({"objects": [
+            {"name": "Camera", "position": [0, 10, 0], "rotation": [90, 0, 0], "components": [{"Camera": {"field_of_view": 60}}]},
+            {"name": "Sun", "rotation": [60, 0, 0], "components": [{"Light": {"directional": true}}]},
+            {"name": "Air", "components": [{"Environment": {"shadow_distance": )" + std::to_string(shadow_distance) + R"(}}]},
+            {"name": "Ground", "scale": [30, 1, 30], "components": [{"Renderer": {"mesh": "plane", "color": [0.5, 0.5, 0.5, 1]}}]},
+            )" + objects + "]}");
+        real->step();
+        return real;
+    }
+    void draw(World& world) {
+        target.bind();
+        renderer.render(world, vec2(kWidth, kHeight), std::nullopt);
+        picture = target.read_rgb();
     }
     bool middle_is_background() const {
         const unsigned char* p = &picture[(static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3];
@@ -138,25 +159,15 @@ TEST_F(Drawn, ARoundMeshAFewPixelsAcrossIsCutMoreCoarselyThanOneNearby) {
     EXPECT_LT(far, middle);
 }
 
-// The sun shines 30 degrees off straight down along +z, so a bar 3 above the ground throws its
-// shadow 1.73 further along z; the shadow map covers 2 either side of the middle, and the bar runs
-// from 0.5 far past its edge. Seen from 10 straight above (about 10.4 pixels a unit on the ground).
+// A bar 3 above the sunlit ground throws its shadow 1.73 further along z; the shadow map covers 2
+// either side of the middle, and the bar runs from 0.5 far past its edge.
 TEST_F(Drawn, TheSunsShadowFallsInsideItsMapOnlyAndWhatGlowsKeepsItsColour) {
-    sg::testing::TestWorld real(std::filesystem::path(SPIREGUARD_ASSET_DIR) / "resources");
-    real.world->set_screen_size(vec2(kWidth, kHeight));
-    real.load(R"({"objects": [
-        {"name": "Camera", "position": [0, 10, 0], "rotation": [90, 0, 0], "components": [{"Camera": {"field_of_view": 60}}]},
-        {"name": "Sun", "rotation": [60, 0, 0], "components": [{"Light": {"directional": true}}]},
-        {"name": "Air", "components": [{"Environment": {"shadow_distance": 2}}]},
-        {"name": "Ground", "scale": [30, 1, 30], "components": [{"Renderer": {"mesh": "plane", "color": [0.5, 0.5, 0.5, 1]}}]},
+    const auto real = sunlit_ground(2, R"(
         {"name": "Bar", "position": [5.25, 3, 0], "scale": [9.5, 0.2, 1], "components": [{"Renderer": {"mesh": "box"}}]},
         {"name": "Glow", "position": [-1.2, 0, 1.73],
          "components": [{"Renderer": {"mesh": "box", "color": [0.2, 0.4, 0.8, 1], "material": "glow"}}]},
-        {"name": "Post", "position": [-1.2, 3, 0], "components": [{"Renderer": {"mesh": "box"}}]}]})");
-    real.step();
-    target.bind();
-    renderer.render(*real.world, vec2(kWidth, kHeight), std::nullopt);
-    picture = target.read_rgb();
+        {"name": "Post", "position": [-1.2, 3, 0], "components": [{"Renderer": {"mesh": "box"}}]})");
+    draw(*real->world);
     const int lit = pixel(90, 76)[1], shaded = pixel(90, 42)[1], beyond = pixel(142, 42)[1];
     EXPECT_LT(shaded + 60, lit) << "the bar's shadow inside the map";
     EXPECT_NEAR(beyond, lit, 3) << "past the map's edge the ground is lit, though the bar runs on there";
@@ -171,26 +182,17 @@ TEST_F(Drawn, TheSunsShadowFallsInsideItsMapOnlyAndWhatGlowsKeepsItsColour) {
 TEST_F(Drawn, AShadowFollowsItsCasterInTheFrameTheCasterMoves) {
     // the map is filled while the frame's glows are binned (the software rasteriser's hand-over):
     // the lit ground must still read this frame's map, not the last one's
-    sg::testing::TestWorld real(std::filesystem::path(SPIREGUARD_ASSET_DIR) / "resources");
-    real.world->set_screen_size(vec2(kWidth, kHeight));
-    real.load(R"({"objects": [
-        {"name": "Camera", "position": [0, 10, 0], "rotation": [90, 0, 0], "components": [{"Camera": {"field_of_view": 60}}]},
-        {"name": "Sun", "rotation": [60, 0, 0], "components": [{"Light": {"directional": true}}]},
-        {"name": "Air", "components": [{"Environment": {"shadow_distance": 4}}]},
-        {"name": "Ground", "scale": [30, 1, 30], "components": [{"Renderer": {"mesh": "plane", "color": [0.5, 0.5, 0.5, 1]}}]},
+    const auto real = sunlit_ground(4, R"(
         {"name": "Post", "position": [-2, 3, 0], "components": [{"Renderer": {"mesh": "box"}}]},
-        {"name": "Glow", "position": [0, 0, -4], "components": [{"Renderer": {"mesh": "box", "material": "glow"}}]}]})");
-    real.step();
-    Object* post = real.world->find("Post");
+        {"name": "Glow", "position": [0, 0, -4], "components": [{"Renderer": {"mesh": "box", "material": "glow"}}]})");
+    Object* post = real->world->find("Post");
     // the post 3 above the ground at x = -2 or 2 throws its shadow 1.7 towards +z: 42 pixels from
     // the top, 21 left or right of the middle (the post itself covers rows 55 to 65)
     const int left = 59, right = 101, row = 42;
     for (int frame = 0; frame < 3; ++frame) {
         const bool on_the_right = frame % 2 == 1;
         post->set_position(vec3(on_the_right ? 2.0f : -2.0f, 3, 0));
-        target.bind();
-        renderer.render(*real.world, vec2(kWidth, kHeight), std::nullopt);
-        picture = target.read_rgb();
+        draw(*real->world);
         const int shaded = pixel(on_the_right ? right : left, row)[1], lit = pixel(on_the_right ? left : right, row)[1];
         EXPECT_LT(shaded + 60, lit) << "frame " << frame;
     }
