@@ -216,8 +216,11 @@ void main() {
 
 const std::string kMainTexture = "_MainTex";
 
-// The sun's shadow map, texels a side: about 4 cm of ground each over the battle's field.
-constexpr GLsizei kShadowSize = 1024;
+// The sun's shadow map, texels a side: about 8 cm of ground each at the scenes' shadow distance,
+// which reaches past every caster on the field from the battle's view. Its depth is kept in 16
+// bits, steps of under 2 mm over the sun's depth range, finer than any caster is thick. Small in
+// bytes (1.1 MB), so a software rasteriser's look-ups into it miss its caches less.
+constexpr GLsizei kShadowSize = 768;
 
 // Where nothing lights the scene but its directional light (a scene without an Environment).
 constexpr float kPlainAmbient = 0.42f;
@@ -296,7 +299,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
     // the sun's depth, compared in the look-up (a linear filter blends four comparisons)
     glGenTextures(1, &shadow_texture_);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

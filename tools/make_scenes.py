@@ -665,7 +665,7 @@ def enemy_template():
 SUN = {"Light": {"directional": True, "color": [1, 0.95, 0.85, 1], "intensity": 0.85}}
 ENVIRONMENT = {"Environment": {"sky_top": [0.3, 0.52, 0.85, 1], "sky_horizon": [0.78, 0.86, 0.93, 1],
                                "sky_ambient": [0.5, 0.55, 0.62, 1], "ground_ambient": [0.32, 0.3, 0.24, 1],
-                               "fog_start": 45, "fog_end": 150, "shadow_distance": 40}}
+                               "fog_start": 45, "fog_end": 150, "shadow_distance": 30}}
 
 
 def scenery():
