@@ -84,7 +84,10 @@ struct Walk {
 
 void find_canvases(const Object& object, std::vector<const Canvas*>& canvases) {
     if (!object.active()) return;
-    if (const Canvas* canvas = object.get<Canvas>()) {
+    // by its type's entry, not by a cast tried on each component: the walk meets every shown
+    // object of the scene each frame, and the canvas has no subtype
+    static const TypeInfo& canvas_type = Canvas::static_type();
+    if (const auto* canvas = static_cast<const Canvas*>(object.component_of_type(canvas_type))) {
         canvases.push_back(canvas);
         return;  // a canvas inside a canvas draws as part of it
     }
