@@ -10,7 +10,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "render/GlBuffers.h"
-#include "render/ShadowHandOver.h"
 #include "render/GltfModel.h"
 #include "engine/AssetResources.h"
 #include "render/ViewProjection.h"
