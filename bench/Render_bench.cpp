@@ -130,6 +130,7 @@ void BM_RenderFullBattle(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(stats.draw_calls);
     state.counters["instances"] = static_cast<double>(stats.mesh_instances);
     state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["shadow_triangles"] = static_cast<double>(stats.shadow_triangles);
     state.counters["particles"] = static_cast<double>(stats.particles);
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);

@@ -62,6 +62,9 @@ public:
     std::string model;  // "" draws the primitive mesh
     vec4 color{1};      // multiplied with the material's colour
     bool shadows = true;  // casts the sun's shadow (the land and the road need not: they only receive)
+    // turns about its own up axis to show the camera its front (its -z side, as a quad's): a flat
+    // glow looks the same from every side at the cost of one layer of pixels
+    bool faces_camera = false;
 
     static const TypeInfo& static_type();
     static void describe(Fields<Renderer>& f);

@@ -9,6 +9,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/FacingTurn.h"
 #include "render/GlBuffers.h"
 #include "render/GltfModel.h"
 #include "engine/AssetResources.h"
@@ -453,7 +454,8 @@ void SceneRenderer::add_mesh(const Object& object, const Renderer& renderer) {
     Primitive primitive = primitive_named(renderer.mesh).value_or(Primitive::box);
 
     const vec3 position = object.position(), scale = object.lossy_scale();
-    const glm::mat3 rotation = glm::mat3_cast(object.rotation());
+    glm::mat3 rotation = glm::mat3_cast(object.rotation());
+    if (renderer.faces_camera) rotation = turned_to_face(rotation, position, eye_);
     std::uint32_t level = model;
     if (model != kNoModel) {
         const Mesh& mesh = meshes_[model];
@@ -689,7 +691,7 @@ void SceneRenderer::draw_particles(FrameStats& stats) {
     stats.triangles += sprites_.size() / 3;
 }
 
-void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_light) {
+void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_light, FrameStats& stats) {
     // the map covers a square round the point of the ground the camera looks at
     vec3 focus = eye_ + view_forward_ * 20.0f;
     if (view_forward_.y < -0.05f) focus = eye_ + view_forward_ * (-eye_.y / view_forward_.y);
@@ -744,6 +746,8 @@ void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_ligh
         point_shadow_instances_at(batch.first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.shadow_index_count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instances.size()));
+        ++stats.draw_calls;
+        stats.shadow_triangles += static_cast<std::size_t>(mesh.shadow_index_count / 3) * batch.instances.size();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
@@ -883,7 +887,7 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     const bool shadows = environment_ && environment_->shadows && to_light.y > 0.05f;
     // without shadows the map is left clear, and every look-up finds the sun
     if (shadows) {
-        draw_shadow_map(*environment_, to_light);
+        draw_shadow_map(*environment_, to_light, stats);
         shadow_hand_over_.shadow_pass_sent();
     } else {
         clear_shadow_map();

@@ -116,7 +116,7 @@ private:
     static int opaque_rank(const Batch& batch);  // the round of the opaque pass it is drawn in
     void draw_batches(bool transparent, FrameStats& stats);
     void start_scene_showing_nothing();  // a draw that fills no pixel, in the glows' program and state
-    void draw_shadow_map(const Environment& environment, vec3 to_light);
+    void draw_shadow_map(const Environment& environment, vec3 to_light, FrameStats& stats);
     void clear_shadow_map();  // once, while nothing casts
     void prepare_sky(const Environment& environment, vec2 screen_size);  // before the instances go up
     void draw_sky();

@@ -988,7 +988,7 @@ def power_template(name):
         obj("Impact", [{"ParticleEffect": {"play_on_awake": False, "looping": False, "duration": 0.25, "rate": 120,
                                            "lifetime": 0.5, "speed": 2.5, "size": 0.5 if name == "Thunder" else 0.16,
                                            "start_color": look["spark"]}}]),
-    ] + ([obj("Bolt", [model("props/thunder_bolt", material="glow")], position=[0, 24.6, 0], scale=[4, 30, 4])]
+    ] + ([obj("Bolt", [model("props/thunder_bolt", material="glow", faces_camera=True)], position=[0, 24.6, 0], scale=[4, 30, 4])]
          if name == "Thunder" else []), scale=[size, size, size])}
 
 

@@ -71,6 +71,7 @@ void Renderer::describe(Fields<Renderer>& f) {
     f.field("model", &Renderer::model);
     f.field("color", &Renderer::color);
     f.field("shadows", &Renderer::shadows);
+    f.field("faces_camera", &Renderer::faces_camera);
 }
 
 SG_COMPONENT(Renderer)

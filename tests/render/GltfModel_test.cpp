@@ -187,8 +187,9 @@ TEST(GltfModelAssets, EveryCommittedModelLoadsAsTriangles) {
         ASSERT_TRUE(load.ok()) << load.error;
         EXPECT_EQ(load.data.indices.size() % 3, 0u) << entry.path();
         // every part of a model is painted one colour: a triangle whose corners differ took its
-        // colours from another part
-        for (std::size_t i = 0; i < load.data.indices.size(); i += 3) {
+        // colours from another part (but the thunder bolt's, which blend white into blue across it)
+        const bool blended = entry.path().filename() == "thunder_bolt.glb";
+        for (std::size_t i = 0; !blended && i < load.data.indices.size(); i += 3) {
             const vec4 first = load.data.vertices[load.data.indices[i]].color;
             if (load.data.vertices[load.data.indices[i + 1]].color != first ||
                 load.data.vertices[load.data.indices[i + 2]].color != first) {

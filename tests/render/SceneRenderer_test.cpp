@@ -96,6 +96,35 @@ TEST_F(Drawn, APlaneShowsItsFrontFaceOnlyEvenWhenMirrored) {
     EXPECT_EQ(warnings.str(), "");
 }
 
+TEST_F(Drawn, ABoltThatFacesTheCameraIsSeenFromEverySideAndAPlainOneFromItsFrontOnly) {
+    struct Case {
+        const char* what;
+        vec3 eye, turn;
+        bool faces_camera, seen;
+    };
+    // the game's bolt, a flat strip showing its front to -z, stands at the origin 4 tall; the eye
+    // 5 away looks at its middle
+    const std::vector<Case> cases = {
+        {"plain, from its front", {0, 0, -5}, {0, 0, 0}, false, true},
+        {"plain, from behind", {0, 0, 5}, {0, 180, 0}, false, false},
+        {"facing the camera, from behind", {0, 0, 5}, {0, 180, 0}, true, true},
+        {"facing the camera, from its side and above", {4, 3, 0}, {36.87f, -90, 0}, true, true},
+    };
+    for (const Case& c : cases) {
+        sg::testing::TestWorld real(std::filesystem::path(SPIREGUARD_ASSET_DIR) / "resources");
+        real.world->set_screen_size(vec2(kWidth, kHeight));
+        real.load(R"({"objects": [{"name": "Camera", "position": [)" + std::to_string(c.eye.x) + "," + std::to_string(c.eye.y) +
+                  "," + std::to_string(c.eye.z) + R"(], "rotation": [)" + std::to_string(c.turn.x) + "," + std::to_string(c.turn.y) +
+                  R"(, 0], "components": [{"Camera": {"field_of_view": 60, "background": [0, 0, 0, 1]}}]},
+            {"name": "Bolt", "scale": [2, 4, 2], "components": [{"Renderer": {"model": "props/thunder_bolt", "material": "glow",
+             "faces_camera": )" + (c.faces_camera ? "true" : "false") + "}}]}]}");
+        real.step();
+        draw(*real.world);
+        EXPECT_EQ(!middle_is_background(), c.seen) << c.what;
+    }
+    EXPECT_EQ(warnings.str(), "");
+}
+
 TEST_F(Drawn, ObjectsOutsideTheViewAreLeftOutAndOnesReachingIntoItAreNot) {
     struct Case {
         const char* what;

@@ -203,14 +203,17 @@ class Model:
         self._place(verts, at, rotate, size)
         return verts
 
-    def triangle(self, points, color):
+    def triangle(self, points, color, corner_colors=None):
         """One flat triangle through three points, its front seen with them running anticlockwise
-        from above (as the terrain's are given)."""
+        from above (as the terrain's are given). `corner_colors`: one colour a point instead, blended
+        across the face."""
         verts = [self.bm.verts.new(_to_blender(p)) for p in points]
         # the swap of y and z mirrors, and so does going from the game's left-handed axes to
         # Blender's right-handed ones: the two cancel, and the order stays as it is
         face = self.bm.faces.new(verts)
         self._paint(verts, color, convex=False)
+        for v, c in zip(verts, corner_colors or []):
+            v[self.color] = tuple(c) + (1.0,) * (4 - len(c))
         return face
 
     def ring_of(self, count, radius, y, make):

@@ -46,32 +46,52 @@ def coin():
     return m
 
 
+# The falling copies come down by the hundred and stand a dozen pixels across from the battle's
+# cameras: their far levels also leave out what does not read at that size (the flame ball's inner
+# glow and every other tongue, the rock's second stone), a third to a half of their triangles.
 def flame_ball(m):
     m.ball(0.42, (0, 0, 0), (1.0, 0.5, 0.1), detail=1, rough=0.12, seed=3)
-    m.ball(0.3, (0, 0.1, 0), (1.0, 0.85, 0.3), detail=1)
-    m.ring_of(6, 0.3, 0, lambda x, z, a: m.cylinder(0.12, 0.4, (x, 0.15, z), (1.0, 0.35, 0.05), segments=4, top=0))
+    if not m.far:
+        m.ball(0.3, (0, 0.1, 0), (1.0, 0.85, 0.3), detail=1)
+    m.ring_of(3 if m.far else 6, 0.3, 0,
+              lambda x, z, a: m.cylinder(0.12, 0.4, (x, 0.15, z), (1.0, 0.35, 0.05), segments=4, top=0))
     m.cylinder(0.2, 0.55, (0, 0.25, 0), (1.0, 0.6, 0.1), segments=5, top=0)
 
 
 def rock(m):
     m.ball(0.48, (0, 0, 0), (0.5, 0.46, 0.42), detail=1, rough=0.2, seed=7)
-    m.ball(0.22, (0.2, 0.22, 0.1), (0.6, 0.56, 0.5), detail=0, rough=0.15, seed=8)
+    if not m.far:
+        m.ball(0.22, (0.2, 0.22, 0.1), (0.6, 0.56, 0.5), detail=0, rough=0.15, seed=8)
 
 
 def bolt():
-    # a zigzag of light, pointing down; 1 tall
+    # a zigzag of light, pointing down, 1 tall: one flat strip, white along its middle and blue at
+    # its edges, its front to -z; its renderer turns that to the camera, so it shows one layer of
+    # pixels from every side
     m = lowpoly.Model()
-    core = (0.95, 0.97, 1.0)
+    core, edge = (1.0, 1.0, 1.0), (0.55, 0.75, 1.0)
     points = [(0.0, 0.5), (0.18, 0.22), (-0.1, 0.05), (0.14, -0.2), (-0.05, -0.5)]
-    for (x0, y0), (x1, y1) in zip(points, points[1:]):
-        length = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
-        import math
-        angle = math.degrees(math.atan2(x1 - x0, y1 - y0))
-        # the links' ends lie inside their neighbours (the top's and the tip's are too small to see)
-        m.box((0.09, length + 0.04, 0.09), ((x0 + x1) / 2, (y0 + y1) / 2, 0), core, rotate=(0, 0, -angle), open_ends=True)
-        m.box((0.2, length, 0.04), ((x0 + x1) / 2, (y0 + y1) / 2, 0), (0.55, 0.75, 1.0), rotate=(0, 0, -angle),
-              open_ends=True)
-    m.cylinder(0.1, 0.2, (-0.05, -0.62, 0), core, segments=4, top=0, rotate=(180, 0, 0))
+    half_widths = [0.07, 0.1, 0.1, 0.1, 0.09]
+    tip = (-0.05, -0.7)
+    # the game stretches it nine times as tall as it is wide, so every link stands nearly upright
+    # and the strip's edges lie across it, beside each point
+    sides = [((x - w, y), (x, y), (x + w, y)) for (x, y), w in zip(points, half_widths)]
+
+    def at(p):
+        return (p[0], p[1], 0.0)
+
+    def face(a, b, c, colors):
+        # anticlockwise as the camera sees the front: x to its right, y up
+        m.triangle([at(a), at(b), at(c)], core, corner_colors=colors)
+
+    for (l0, c0, r0), (l1, c1, r1) in zip(sides, sides[1:]):
+        face(l0, l1, c1, (edge, edge, core))
+        face(l0, c1, c0, (edge, core, core))
+        face(c0, c1, r1, (core, core, edge))
+        face(c0, r1, r0, (core, edge, edge))
+    l, c, r = sides[-1]
+    face(l, tip, c, (edge, core, core))
+    face(c, tip, r, (core, core, edge))
     return m
 
 
