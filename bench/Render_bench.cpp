@@ -91,7 +91,10 @@ struct FullBattle {
     std::vector<Object*> built;
 };
 
-void BM_RenderFullBattle(benchmark::State& state) {
+// Draws `warm_frames` frames before the timed ones, each waited for, as a window's swap waits:
+// frames queued without a wait can fill all 64 of the software rasteriser's scenes, after which it
+// makes every new scene wait for its first, in every frame after.
+void render_full_battle(benchmark::State& state, int warm_frames) {
     start_video_once();
     desktop::Window window("bench", kWidth, kHeight, false);
     std::ostringstream warnings;
@@ -100,11 +103,7 @@ void BM_RenderFullBattle(benchmark::State& state) {
     FullBattle battle;
     const vec2 screen(kWidth, kHeight);
     render::FrameStats stats;
-    // warm: particles reach their steady count, buffers their size, label textures their cache.
-    // Each frame is waited for, as a window's swap waits: frames queued without a wait can fill
-    // all 64 of the software rasteriser's scenes, after which it makes every new scene wait for its
-    // first, in every frame after
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < warm_frames; ++i) {
         battle.fall();
         target.bind();
         stats = renderer.render(battle.engine->world(), screen, std::nullopt);
@@ -135,7 +134,16 @@ void BM_RenderFullBattle(benchmark::State& state) {
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
 }
+// Warm: the particles reach their steady count, the buffers their size, the labels' textures their
+// cache.
+void BM_RenderFullBattle(benchmark::State& state) { render_full_battle(state, 90); }
 BENCHMARK(BM_RenderFullBattle)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// One frame after the given number of warm ones, for an instruction counter (scripts/count-render-work.sh):
+// the difference between two runs is the work of the frames between, the same on a busy host as on
+// a quiet one, where the timed run above moves with the host's speed.
+void BM_RenderFullBattleWork(benchmark::State& state) { render_full_battle(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_RenderFullBattleWork)->ArgName("warm_frames")->Arg(60)->Arg(80)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A game started as a player starts it, with its menu's first frame drawn.
 desktop::GameStart start_on_the_menu(std::ostringstream& messages, std::ostringstream& warnings) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs, only those that are missing (as root or via sudo); for
 # the browser page also its npm packages, as web/package-lock.json pins them.
-# Usage: scripts/deps.sh build|test|web|models (models: what scripts/make-models.sh needs, not the build)
+# Usage: scripts/deps.sh build|test|web|models|profile (models: what scripts/make-models.sh needs, not the
+# build; profile: the instruction counter scripts/count-render-work.sh runs)
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev
@@ -24,7 +25,8 @@ case "${1:-build}" in
     command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
   # Blender, headless, draws the models; its glTF exporter needs numpy
   models) packages=(blender python3-numpy) ;;
-  *) echo "scripts/deps.sh: unknown step \"$1\" (build, test, web or models)" >&2; exit 2 ;;
+  profile) packages=(valgrind) ;;
+  *) echo "scripts/deps.sh: unknown step \"$1\" (build, test, web, models or profile)" >&2; exit 2 ;;
 esac
 
 root=$(cd "$(dirname "$0")/.." && pwd)
