@@ -40,9 +40,15 @@ FAR_SMALL_BALL = 0.16      # radius in the game's units, after the part's and th
 FAR_THIN_CYLINDER = 0.11   # the larger of its two radii, the same way
 
 
+def _rgba(color):
+    """A colour given as RGB or RGBA, as the RGBA a corner point keeps."""
+    return tuple(color) + (1.0,) * (4 - len(color))
+
+
 class Model:
     """One model: parts added in the game's axes, then `save(name)` writes assets/models/NAME.glb.
-    `far=True` draws its far level: the same parts, the small round ones with fewer facets."""
+    `far=True` draws its far level: the same parts, the small round ones with fewer facets (a build
+    may also test `far` and leave out parts that do not read that small)."""
 
     def __init__(self, far=False, size=1.0):
         self.bm = bmesh.new()
@@ -60,7 +66,7 @@ class Model:
 
     def _paint(self, verts, color, convex=True):
         faces = {f for v in verts for f in v.link_faces}
-        rgba = tuple(color) + (1.0,) * (4 - len(color))
+        rgba = _rgba(color)
         for f in faces:
             f.smooth = False
         for v in verts:
@@ -213,7 +219,7 @@ class Model:
         face = self.bm.faces.new(verts)
         self._paint(verts, color, convex=False)
         for v, c in zip(verts, corner_colors or []):
-            v[self.color] = tuple(c) + (1.0,) * (4 - len(c))
+            v[self.color] = _rgba(c)
         return face
 
     def ring_of(self, count, radius, y, make):
