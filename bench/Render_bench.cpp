@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -52,6 +53,7 @@ struct FullBattle {
             spawned->get<EnemyHealth>()->Health(1000);
             spawned->get<Turner>()->speed = 0;
             if (Object* look = spawned->find_child(std::to_string(i % 23))) look->set_active(true);
+            walking.push_back(spawned);
         }
         // the four kinds in turn, at every level, with their models
         const char* kinds[4] = {"Towers/Normal", "Towers/Range", "Towers/Multi", "Towers/tesla"};
@@ -60,6 +62,7 @@ struct FullBattle {
             Object* original = world.resources().load_template(kinds[i % 4]);
             const vec3 at(-6.0f + static_cast<float>(i % 10) * 3.0f, 0, 98.0f + static_cast<float>(i / 10) * 7.0f);
             built.push_back(world.spawn(*original, at, quat(1, 0, 0, 0), towers));
+            if (Object* top = built.back()->find_child("Top")) tops.push_back(top);
         }
         // the three powers' rains at once: 100 falling copies of each, with their flight sparks
         const char* powers[3] = {"Powers/FlameBall", "Powers/Rock", "Powers/Thunder"};
@@ -77,18 +80,28 @@ struct FullBattle {
             built[i]->get<HitPoint>()->currentLevel = static_cast<HitPoint::Level>(i / 4 % 3);
         engine->frame();
     }
-    void fall() {
+    // One frame of motion: the falling copies drop, and, as in a wave, every enemy moves and every
+    // tower's top turns (each a little to and fro, so the scene stays as it was set up): a frame
+    // where they stood still would spare the renderer work that no frame of a wave spares it.
+    void step() {
         for (Object* spark : falling) {
             vec3 p = spark->position();
             p.y = p.y < 0.2f ? 8.0f : p.y - 0.05f;
             spark->set_position(p);
         }
+        ++frame;
+        const float sway = std::sin(static_cast<float>(frame) * 0.2f);
+        for (Object* enemy : walking) enemy->translate(vec3(0, 0, 0.01f * sway));
+        for (Object* top : tops) top->set_local_rotation(glm::angleAxis(0.3f * sway, vec3(0, 1, 0)));
     }
     std::ostringstream messages;
     EngineOptions options;
     std::unique_ptr<Engine> engine;
     std::vector<Object*> falling;
     std::vector<Object*> built;
+    std::vector<Object*> walking;
+    std::vector<Object*> tops;
+    int frame = 0;
 };
 
 // Draws `warm_frames` frames before the timed ones, each waited for, as a window's swap waits:
@@ -104,7 +117,7 @@ void render_full_battle(benchmark::State& state, int warm_frames) {
     const vec2 screen(kWidth, kHeight);
     render::FrameStats stats;
     for (int i = 0; i < warm_frames; ++i) {
-        battle.fall();
+        battle.step();
         target.bind();
         stats = renderer.render(battle.engine->world(), screen, std::nullopt);
         glFinish();
@@ -112,7 +125,7 @@ void render_full_battle(benchmark::State& state, int warm_frames) {
     const ThreadTimes cpu_before = thread_times();
     const std::uint64_t before = allocations();
     for (auto _ : state) {
-        battle.fall();
+        battle.step();
         target.bind();
         stats = renderer.render(battle.engine->world(), screen, std::nullopt);
         glFinish();  // the frame is drawn, not only queued
