@@ -296,6 +296,19 @@ SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
     point_model_attributes();
     glBindVertexArray(0);
 
+    // the shadows of what stands still, kept from frame to frame: only ever copied from
+    glGenTextures(1, &kept_shadow_texture_);
+    glBindTexture(GL_TEXTURE_2D, kept_shadow_texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &kept_shadow_framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, kept_shadow_framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, kept_shadow_texture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+
     // the sun's depth, compared in the look-up (a linear filter blends four comparisons)
     glGenTextures(1, &shadow_texture_);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
@@ -309,7 +322,6 @@ SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
     glGenFramebuffers(1, &shadow_framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
-    const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -332,6 +344,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &sky_indices_);
     glDeleteFramebuffers(1, &shadow_framebuffer_);
     glDeleteTextures(1, &shadow_texture_);
+    glDeleteFramebuffers(1, &kept_shadow_framebuffer_);
+    glDeleteTextures(1, &kept_shadow_texture_);
 }
 
 void SceneRenderer::use_assets_of(World& world) {
@@ -345,6 +359,7 @@ void SceneRenderer::use_assets_of(World& world) {
     meshes_.resize(primitives);
     models_by_name_.clear();
     batches_.clear();
+    still_casters_.forget();
 }
 
 // The bound vertex array reads the bound vertex buffer as ModelVertex and the instance buffer per instance.
@@ -720,13 +735,16 @@ void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_ligh
     const glm::mat4 to_texture = glm::translate(glm::mat4(1.0f), vec3(0.5f)) * glm::scale(glm::mat4(1.0f), vec3(0.5f));
     light_matrix_ = to_texture * light_view_projection;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
+    still_casters_.start_frame(light_matrix_);
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+        const Batch& batch = batches_[i];
+        if (batch.transparent || !batch.casts || batch.instances.empty()) continue;
+        still_casters_.tell(i, frame_instances_.data() + batch.first, batch.instances.size() * sizeof(Instance));
+    }
+    const bool redraw_kept = still_casters_.finish_frame();
+
     glViewport(0, 0, kShadowSize, kShadowSize);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // the outermost texels stay clear: a look-up beyond the map reads them and finds no shadow
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -738,8 +756,39 @@ void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_ligh
     glPolygonOffset(1.5f, 2.0f);
     depth_shader_.use();
     set_matrix(depth_shader_.uniform("u_view_projection"), light_view_projection);
-    for (const Batch& batch : batches_) {
-        if (batch.transparent || !batch.casts || batch.instances.empty()) continue;
+    if (redraw_kept) {
+        start_shadow_map(kept_shadow_framebuffer_, 0);
+        draw_casters(true, stats);
+    }
+    start_shadow_map(shadow_framebuffer_, still_casters_.any_kept() ? kept_shadow_framebuffer_ : 0);
+    draw_casters(false, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
+    glCullFace(GL_BACK);
+    shadow_map_clear_ = false;
+}
+
+void SceneRenderer::start_shadow_map(GLuint framebuffer, GLuint copied_from) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    if (copied_from) {
+        // the whole map, its clear border with it: of one size and format and with no scissor, a
+        // software rasteriser copies it as a plain block of memory
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, copied_from);
+        glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    // the outermost texels stay clear: a look-up beyond the map reads them and finds no shadow
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
+}
+
+void SceneRenderer::draw_casters(bool kept, FrameStats& stats) {
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+        const Batch& batch = batches_[i];
+        if (batch.transparent || !batch.casts || batch.instances.empty() || still_casters_.kept(i) != kept) continue;
         const Mesh& mesh = meshes_[batch.mesh];
         glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(mesh.shadow_vao);
@@ -749,13 +798,10 @@ void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_ligh
         ++stats.draw_calls;
         stats.shadow_triangles += static_cast<std::size_t>(mesh.shadow_index_count / 3) * batch.instances.size();
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDisable(GL_SCISSOR_TEST);
-    glCullFace(GL_BACK);
-    shadow_map_clear_ = false;
 }
 
 void SceneRenderer::clear_shadow_map() {
+    still_casters_.forget();
     if (shadow_map_clear_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
     glDepthMask(GL_TRUE);

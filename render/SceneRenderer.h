@@ -27,6 +27,7 @@
 #include "render/ShadowHandOver.h"
 #include "render/SharedPositions.h"
 #include "render/SkyGrid.h"
+#include "render/StillCasters.h"
 #include "render/TextureCache.h"
 #include "engine/World.h"
 
@@ -117,6 +118,9 @@ private:
     void draw_batches(bool transparent, FrameStats& stats);
     void start_scene_showing_nothing();  // a draw that fills no pixel, in the glows' program and state
     void draw_shadow_map(const Environment& environment, vec3 to_light, FrameStats& stats);
+    // binds `framebuffer` and starts its map clear, or as a copy of the one `copied_from` holds
+    void start_shadow_map(GLuint framebuffer, GLuint copied_from);
+    void draw_casters(bool kept, FrameStats& stats);  // those in the kept map, or the others
     void clear_shadow_map();  // once, while nothing casts
     void prepare_sky(const Environment& environment, vec2 screen_size);  // before the instances go up
     void draw_sky();
@@ -138,6 +142,8 @@ private:
     std::unordered_map<std::string, std::uint32_t> models_by_name_;
     GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
     bool shadow_map_clear_ = false;  // every texel at the far end: no shadow anywhere
+    GLuint kept_shadow_texture_ = 0, kept_shadow_framebuffer_ = 0;  // what stands still casts
+    StillCasters still_casters_;
     glm::mat4 light_matrix_{1};  // world to shadow-map coordinates (0 to 1 in x, y and depth)
     // the sky's grid, drawn as an unlit mesh already on the screen (one instance, at the far plane)
     GLuint sky_vao_ = 0, sky_vertices_ = 0, sky_indices_ = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/GlRenderer.h"
+#include "render/StillCasters.h"
 #include "render/SkyGrid.h"
 #include "render/ViewProjection.h"
 #include "tests/desktop/OffscreenGl.h"
@@ -225,6 +226,39 @@ TEST_F(Drawn, AShadowFollowsItsCasterInTheFrameTheCasterMoves) {
         const int shaded = pixel(on_the_right ? right : left, row)[1], lit = pixel(on_the_right ? left : right, row)[1];
         EXPECT_LT(shaded + 60, lit) << "frame " << frame;
     }
+    EXPECT_EQ(warnings.str(), "");
+}
+
+TEST_F(Drawn, TheShadowOfWhatStoodStillIsKeptUntilItMovesOrGoesAndWhatMovesCastsEveryFrame) {
+    // the post stands still long enough for its shadow to be kept; the ball beside it moves every
+    // frame, so its own is drawn anew each time
+    const auto real = sunlit_ground(4, R"(
+        {"name": "Post", "position": [-2, 3, 0], "components": [{"Renderer": {"mesh": "box"}}]},
+        {"name": "Ball", "position": [0, 3, -3], "components": [{"Renderer": {"mesh": "sphere"}}]})");
+    Object* post = real->world->find("Post");
+    Object* ball = real->world->find("Ball");
+    // the post's shadow falls 42 pixels from the top, 21 left or right of the middle; the ball's
+    // 73 from the top in the middle column
+    const int left = 59, right = 101, row = 42;
+    const auto lit_ground = [&] { return pixel(80, 20)[1]; };
+    const auto shaded = [&](int x, int y) { return pixel(x, y)[1] + 60 < lit_ground(); };
+    for (int frame = 0; frame < 2 * StillCasters::kSettleFrames; ++frame) {
+        ball->set_position(vec3(frame % 2 ? 0.1f : -0.1f, 3, -3));
+        draw(*real->world);
+        ASSERT_TRUE(shaded(left, row)) << "frame " << frame;
+        ASSERT_TRUE(shaded(80, 73)) << "frame " << frame;
+        ASSERT_FALSE(shaded(right, row)) << "frame " << frame;
+    }
+    post->set_position(vec3(2, 3, 0));
+    draw(*real->world);
+    EXPECT_TRUE(shaded(right, row)) << "the shadow moves with the post in the frame it moves";
+    EXPECT_FALSE(shaded(left, row)) << "and is gone from where it stood";
+    EXPECT_TRUE(shaded(80, 73));
+    for (int frame = 0; frame < 2 * StillCasters::kSettleFrames; ++frame) draw(*real->world);
+    ASSERT_TRUE(shaded(right, row));
+    post->set_active(false);
+    draw(*real->world);
+    EXPECT_FALSE(shaded(right, row)) << "a hidden caster's kept shadow goes with it";
     EXPECT_EQ(warnings.str(), "");
 }
 
