@@ -50,10 +50,16 @@ void main() {
 }
 )";
 
-// Plain quads read a white texture through the same program as pictures and labels: a software
-// rasteriser compiles each program it draws with (for the first frame, before it shows), and a
-// second one for plain colour cost a first start more than the texture read costs its pixels. Only
-// radial fills pay for the angle, in a program of their own.
+// A plain quad's colour is all its pixels need: no picture to read, and when it is opaque nothing
+// under it to blend with. A software rasteriser pays for both on every pixel, and the panels and
+// buttons of a battle's screen cover a fifth of it.
+const char* kPlainFragment = R"(
+precision mediump float;
+flat in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
 const char* kRadialFragment = R"(
 precision mediump float;
 in vec2 v_uv;
@@ -114,7 +120,8 @@ CanvasPainter::CanvasPainter(TextureCache& textures, TextCache& texts)
       texts_(texts),
       picture_("canvas", kVertex, kPictureFragment),
       radial_("canvas radial fill", kRadialVertex, kRadialFragment,
-              [](const ShaderProgram& program) { glUniform1i(program.uniform("u_texture"), 0); }) {
+              [](const ShaderProgram& program) { glUniform1i(program.uniform("u_texture"), 0); }),
+      plain_colour_("canvas plain colour", kVertex, kPlainFragment) {
     // three by three: the rasteriser's shader also depends on whether a side is a power of two, and
     // a label's seldom is
     const std::vector<unsigned char> white(3 * 3 * 4, 255);
@@ -160,9 +167,11 @@ void CanvasPainter::quad(vec2 low, vec2 high, vec2 uv_low, vec2 uv_high, vec4 co
     vertex_data_.push_back({{f.x, f.y}, {uv_low.x, uv_low.y}, color, {0, 1}, radial});
     const std::size_t first_index = index_data_.size();
     index_data_.insert(index_data_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-    const Look look = radial <= 1.0f ? Look::radial : Look::picture;
-    if (!runs_.empty() && runs_.back().texture == texture && runs_.back().look == look) runs_.back().index_count += 6;
-    else runs_.push_back({texture, look, first_index, 6});
+    const Look look = radial <= 1.0f ? Look::radial : texture == plain_ ? Look::plain : Look::picture;
+    const bool opaque = look == Look::plain && color.w >= 1.0f;
+    if (!runs_.empty() && runs_.back().texture == texture && runs_.back().look == look && runs_.back().opaque == opaque)
+        runs_.back().index_count += 6;
+    else runs_.push_back({texture, look, opaque, first_index, 6});
 }
 
 void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size, FrameStats& stats) {
@@ -214,22 +223,35 @@ void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size
 
     begin_canvas_state();
     const glm::mat4 screen = glm::ortho(0.0f, screen_size.x, 0.0f, screen_size.y, -1.0f, 1.0f);
-    // the radial fill's program is built when a frame first has one
-    const bool radial = std::any_of(runs_.begin(), runs_.end(), [](const Run& run) { return run.look == Look::radial; });
-    for (const ShaderProgram* program : std::initializer_list<const ShaderProgram*>{&picture_, radial ? &radial_.get() : nullptr}) {
-        if (!program) continue;
-        program->use();
-        glUniformMatrix4fv(program->uniform("u_screen"), 1, GL_FALSE, &screen[0][0]);
+    // the radial fill's and the plain colour's programs are built when a frame first has one
+    const auto has = [&](Look look) {
+        return std::any_of(runs_.begin(), runs_.end(), [&](const Run& run) { return run.look == look; });
+    };
+    const auto program_for = [&](Look look) -> const ShaderProgram& {
+        return look == Look::radial ? radial_.get() : look == Look::plain ? plain_colour_.get() : picture_;
+    };
+    for (const Look look : {Look::picture, Look::radial, Look::plain}) {
+        if (look != Look::picture && !has(look)) continue;
+        const ShaderProgram& program = program_for(look);
+        program.use();
+        glUniformMatrix4fv(program.uniform("u_screen"), 1, GL_FALSE, &screen[0][0]);
     }
-    Look current = radial ? Look::radial : Look::picture;  // the last program the loop above put in use
+    GLuint current = 0;
+    bool blending = true;  // as the canvas's state begins
     glBindVertexArray(vao_);
     stream_buffer(GL_ARRAY_BUFFER, vertices_, vertex_capacity_, vertex_data_.data(), vertex_data_.size() * sizeof(Vertex));
     stream_buffer(GL_ELEMENT_ARRAY_BUFFER, indices_, index_capacity_, index_data_.data(), index_data_.size() * sizeof(std::uint32_t));
     glActiveTexture(GL_TEXTURE0);
     for (const Run& run : runs_) {
-        if (run.look != current) {
-            current = run.look;
-            (current == Look::radial ? radial_.get() : picture_).use();
+        const ShaderProgram& program = program_for(run.look);
+        if (program.id() != current) {
+            current = program.id();
+            program.use();
+        }
+        if (run.opaque == blending) {
+            blending = !run.opaque;
+            if (blending) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
         }
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.index_count), GL_UNSIGNED_INT,

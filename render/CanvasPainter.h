@@ -37,10 +37,11 @@ private:
         vec2 local;  // 0..1 across the control, for the radial fill
         float fill;  // the radial fill amount; above 1 for no radial fill
     };
-    enum class Look : std::uint8_t { picture, radial };  // plain colour is a white picture
+    enum class Look : std::uint8_t { picture, radial, plain };
     struct Run {
         GLuint texture;
         Look look;
+        bool opaque;  // a plain colour that hides what is under it: drawn without blending
         std::size_t first_index, index_count;
     };
     // `turn`: radians counter-clockwise about `centre` (the whole control's centre, so a partly
@@ -51,8 +52,8 @@ private:
     TextureCache& textures_;
     TextCache& texts_;
     ShaderProgram picture_;
-    LazyProgram radial_;
-    GLuint plain_ = 0;  // white, made as a label's texture is, so plain quads and labels share a compiled shader
+    LazyProgram radial_, plain_colour_;
+    GLuint plain_ = 0;  // white: what a plain quad's picture is
     GLuint vao_ = 0, vertices_ = 0, indices_ = 0;
     std::size_t vertex_capacity_ = 0, index_capacity_ = 0;
     std::vector<Vertex> vertex_data_;
