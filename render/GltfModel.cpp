@@ -186,15 +186,23 @@ ModelLoad load_model(const std::filesystem::path& file) {
         return result;
     }
     try {
+        // a node's extras may name another model that stands in for this one
+        const auto read_level_name = [&](const tinygltf::Node& node, const char* key, const char* instead, std::string& out) {
+            if (!node.extras.IsObject() || !node.extras.Has(key)) return;
+            const tinygltf::Value& level = node.extras.Get(key);
+            if (level.IsString() && !level.Get<std::string>().empty()) {
+                out = level.Get<std::string>();
+                return;
+            }
+            if (!result.warning.empty()) result.warning += "; ";
+            result.warning += name + ": its " + key + " is not a model's name; " + instead;
+        };
         std::function<void(int, const glm::mat4&)> walk = [&](int index, const glm::mat4& parent) {
             if (index < 0 || index >= static_cast<int>(model.nodes.size())) throw Failure{"a node that is not there"};
             const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(index)];
             const glm::mat4 transform = parent * node_matrix(node);
-            if (node.extras.IsObject() && node.extras.Has("far_level")) {
-                const tinygltf::Value& far = node.extras.Get("far_level");
-                if (far.IsString() && !far.Get<std::string>().empty()) result.far_level = far.Get<std::string>();
-                else result.warning = name + ": its far_level is not a model's name; drawn at full detail at every size";
-            }
+            read_level_name(node, "far_level", "it is drawn at full detail at every size", result.far_level);
+            read_level_name(node, "shadow_level", "it casts its own shadow", result.shadow_level);
             if (node.mesh >= 0) {
                 if (node.mesh >= static_cast<int>(model.meshes.size())) throw Failure{"a mesh that is not there"};
                 for (const tinygltf::Primitive& p : model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
@@ -209,6 +217,7 @@ ModelLoad load_model(const std::filesystem::path& file) {
     } catch (const Failure& failure) {
         result.data = {};
         result.far_level.clear();
+        result.shadow_level.clear();
         result.warning.clear();
         result.error = name + ": " + failure.what;
         return result;
@@ -216,6 +225,31 @@ ModelLoad load_model(const std::filesystem::path& file) {
     bound(result.data);
     return result;
 }
+
+namespace {
+
+// One of the levels a model names, or nothing, with why added to `warning`.
+std::optional<ModelData> load_level(const std::filesystem::path& assets, const std::filesystem::path& file,
+                                    const std::string& level, const char* what, const char* instead, std::string& warning) {
+    if (level.empty()) return std::nullopt;
+    const auto warn = [&](const std::string& why) {
+        if (!warning.empty()) warning += "; ";
+        warning += why;
+    };
+    const std::filesystem::path level_file = model_file(assets, level);
+    if (level_file.empty()) {
+        warn(file.string() + ": its " + what + " \"" + level + "\" is not a path inside assets/models; it " + instead);
+        return std::nullopt;
+    }
+    ModelLoad load = load_model(level_file);
+    if (!load.ok()) {
+        warn(load.error + "; " + file.string() + " " + instead);
+        return std::nullopt;
+    }
+    return std::move(load.data);
+}
+
+}  // namespace
 
 ModelLevels load_model_levels(const std::filesystem::path& assets, const std::string& name) {
     ModelLevels levels;
@@ -226,20 +260,9 @@ ModelLevels load_model_levels(const std::filesystem::path& assets, const std::st
     }
     levels.near = load_model(file);
     levels.warning = levels.near.warning;
-    if (!levels.near.ok() || levels.near.far_level.empty()) return levels;
-    const std::string& far_name = levels.near.far_level;
-    const std::filesystem::path far_file = model_file(assets, far_name);
-    if (far_file.empty()) {
-        levels.warning = file.string() + ": its far level \"" + far_name +
-                         "\" is not a path inside assets/models; drawn at full detail at every size";
-        return levels;
-    }
-    ModelLoad far = load_model(far_file);
-    if (!far.ok()) {
-        levels.warning = far.error + "; " + file.string() + " is drawn at full detail at every size";
-        return levels;
-    }
-    levels.far = std::move(far.data);
+    if (!levels.near.ok()) return levels;
+    levels.far = load_level(assets, file, levels.near.far_level, "far level", "is drawn at full detail at every size", levels.warning);
+    levels.shadow = load_level(assets, file, levels.near.shadow_level, "shadow caster", "casts its own shadow", levels.warning);
     return levels;
 }
 

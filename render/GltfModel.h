@@ -32,23 +32,27 @@ struct ModelData {
 
 struct ModelLoad {
     ModelData data;
-    std::string far_level;  // the model drawn in its place when it is small on screen ("" none)
+    std::string far_level;     // the model drawn in its place when it is small on screen ("" none)
+    std::string shadow_level;  // the model that casts its shadow at every size ("" none: its own)
     std::string error;      // empty when it loaded; otherwise what is wrong, naming the file
-    std::string warning;    // something wrong that still lets it load (a far level named badly)
+    std::string warning;    // something wrong that still lets it load (a level named badly)
     bool ok() const { return error.empty(); }
 };
 
 // Every mesh of the file's default scene with its nodes' transforms, as one list of triangles.
 // Triangles only; a missing file, a broken one or a primitive of another kind is an error. A node's
-// extras may name the model's far level ({"far_level": "enemies/enemy_3_far"}).
+// extras may name the model's far level ({"far_level": "enemies/enemy_3_far"}) and its shadow caster
+// ({"shadow_level": "enemies/enemy_3_shadow"}).
 ModelLoad load_model(const std::filesystem::path& file);
 
-// A model and, when it names one, its far level. A far level that is missing, broken or outside
-// assets/models is left out with a warning, and the model is drawn at full detail at every size.
+// A model and the levels it names: its far level and its shadow caster. One that is missing,
+// broken or outside assets/models is left out with a warning: without a far level the model is
+// drawn at full detail at every size, without a shadow caster it casts its own shadow.
 struct ModelLevels {
-    ModelLoad near;                // its error says why the model itself did not load
-    std::optional<ModelData> far;  // loaded, when named
-    std::string warning;           // why a named far level is left out; empty when nothing is
+    ModelLoad near;                   // its error says why the model itself did not load
+    std::optional<ModelData> far;     // loaded, when named
+    std::optional<ModelData> shadow;  // the same
+    std::string warning;              // why a named level is left out; empty when nothing is
 };
 ModelLevels load_model_levels(const std::filesystem::path& assets, const std::string& name);
 

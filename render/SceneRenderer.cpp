@@ -401,15 +401,17 @@ std::uint32_t SceneRenderer::model_mesh(const std::string& name) {
         return models_by_name_[name] = kNoModel;
     }
     if (!levels.warning.empty()) warnings_ << "warning: " << levels.warning << "\n";
-    const std::uint32_t index = upload_model(levels.near.data);
+    // its shadow caster, when it has one, casts for it at every level
+    const ModelData* caster = levels.shadow ? &*levels.shadow : nullptr;
+    const std::uint32_t index = upload_model(levels.near.data, caster);
     if (levels.far) {
-        const std::uint32_t far = upload_model(*levels.far);
+        const std::uint32_t far = upload_model(*levels.far, caster);
         meshes_[index].far = far;
     }
     return models_by_name_[name] = index;
 }
 
-std::uint32_t SceneRenderer::upload_model(const ModelData& data) {
+std::uint32_t SceneRenderer::upload_model(const ModelData& data, const ModelData* caster) {
     Mesh mesh;
     glGenVertexArrays(1, &mesh.vao);
     glBindVertexArray(mesh.vao);
@@ -420,7 +422,8 @@ std::uint32_t SceneRenderer::upload_model(const ModelData& data) {
     mesh.centre = data.centre;
     mesh.radius = data.radius;
     point_model_attributes();
-    upload_shadow_mesh(mesh, share_positions(data.vertices, data.indices));
+    const ModelData& cast = caster ? *caster : data;
+    upload_shadow_mesh(mesh, share_positions(cast.vertices, cast.indices));
     glBindVertexArray(0);
     const auto index = static_cast<std::uint32_t>(meshes_.size());
     meshes_.push_back(mesh);

@@ -105,7 +105,8 @@ private:
     void upload_shadow_mesh(Mesh& mesh, const SharedPositions& shared);
     static void delete_mesh(Mesh& mesh);
     std::uint32_t model_mesh(const std::string& name);  // kNoModel when it does not load
-    std::uint32_t upload_model(const ModelData& data);
+    // `caster`: what goes into the shadow map in its place (none: its own triangles)
+    std::uint32_t upload_model(const ModelData& data, const ModelData* caster = nullptr);
     void point_model_attributes() const;
     void add_ribbon(const LineStrip& strip, vec3 eye);
     void add_particles(const ParticleEffect& effect, float delta);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,52 +121,69 @@ TEST_F(GltfModelFiles, AMissingOrBrokenFileIsAnErrorNamingIt) {
     }
 }
 
-// A model's node may name its far level. The model loads whatever becomes of that level; a far level
-// that is missing, broken, outside the models folder or named with something other than a name is
-// left out with a warning naming what is wrong, and the model is drawn at full detail.
-TEST_F(GltfModelFiles, AFarLevelLoadsBesideItsModelOrIsLeftOutWithAWarning) {
+// A model's node may name its far level and its shadow caster. The model loads whatever becomes of
+// them; one that is missing, broken, outside the models folder or named with something other than a
+// name is left out with a warning naming what is wrong, and the model stands in for it.
+TEST_F(GltfModelFiles, AFarLevelOrAShadowCasterLoadsBesideItsModelOrIsLeftOutWithAWarning) {
     const fs::path models = folder / "models";
     fs::create_directories(models);
-    const auto naming = [](const std::string& far) {
-        return glb(triangle_json("3", "1", "4", "3", R"({"mesh": 0, "extras": {"far_level": )" + far + "}}"),
+    struct Level {
+        const char* key;
+        std::optional<ModelData> ModelLevels::*loaded;
+    };
+    const auto naming = [](const char* key, const std::string& level) {
+        return glb(triangle_json("3", "1", "4", "3", std::string(R"({"mesh": 0, "extras": {")") + key + R"(": )" + level + "}}"),
                    triangle_buffer());
     };
     struct Case {
         const char* what;
-        std::string far_level;  // as it stands in the near file's JSON
-        std::string far_bytes;  // the far file models/far.glb; empty: none
-        const char* warns;      // "" when the far level loads
+        std::string level;  // as it stands in the near file's JSON
+        std::string bytes;  // the level's file models/level.glb; empty: none
+        const char* warns;  // "" when the level loads
     };
     const std::vector<Case> cases = {
-        {"a far level that loads", R"("far")", glb(triangle_json(), triangle_buffer()), ""},
-        {"a missing far level", R"("far")", "", "no such model file"},
-        {"a broken far level", R"("far")", "glTF, but not really", "not a readable glTF binary"},
-        {"a far level with no triangles", R"("far")", glb(triangle_json("3", "1", "1"), triangle_buffer()), "not triangles"},
-        {"a far level outside the folder", R"("../far")", glb(triangle_json(), triangle_buffer()), "not a path inside"},
-        {"a far level that is a number", "7", glb(triangle_json(), triangle_buffer()), "not a model's name"},
+        {"one that loads", R"("level")", glb(triangle_json(), triangle_buffer()), ""},
+        {"a missing one", R"("level")", "", "no such model file"},
+        {"a broken one", R"("level")", "glTF, but not really", "not a readable glTF binary"},
+        {"one with no triangles", R"("level")", glb(triangle_json("3", "1", "1"), triangle_buffer()), "not triangles"},
+        {"one outside the folder", R"("../level")", glb(triangle_json(), triangle_buffer()), "not a path inside"},
+        {"one that is a number", "7", glb(triangle_json(), triangle_buffer()), "not a model's name"},
         {"an empty name", R"("")", glb(triangle_json(), triangle_buffer()), "not a model's name"},
     };
-    for (const Case& c : cases) {
-        fs::remove(models / "far.glb");
-        if (!c.far_bytes.empty()) std::ofstream(models / "far.glb", std::ios::binary) << c.far_bytes;
-        std::ofstream(models / "near.glb", std::ios::binary) << naming(c.far_level);
-        const ModelLevels levels = load_model_levels(folder, "near");
-        ASSERT_TRUE(levels.near.ok()) << c.what << ": " << levels.near.error;
-        EXPECT_EQ(levels.near.data.indices.size(), 3u) << c.what;
-        if (*c.warns == '\0') {
-            EXPECT_TRUE(levels.far.has_value()) << c.what;
-            EXPECT_EQ(levels.warning, "") << c.what;
-            continue;
+    for (const Level& level : {Level{"far_level", &ModelLevels::far}, Level{"shadow_level", &ModelLevels::shadow}}) {
+        const bool far = level.loaded == &ModelLevels::far;
+        for (const Case& c : cases) {
+            const std::string what = std::string(level.key) + ", " + c.what;
+            fs::remove(models / "level.glb");
+            if (!c.bytes.empty()) std::ofstream(models / "level.glb", std::ios::binary) << c.bytes;
+            std::ofstream(models / "near.glb", std::ios::binary) << naming(level.key, c.level);
+            const ModelLevels levels = load_model_levels(folder, "near");
+            ASSERT_TRUE(levels.near.ok()) << what << ": " << levels.near.error;
+            EXPECT_EQ(levels.near.data.indices.size(), 3u) << what;
+            EXPECT_FALSE((levels.*(far ? &ModelLevels::shadow : &ModelLevels::far)).has_value()) << what << ": the other level";
+            if (*c.warns == '\0') {
+                EXPECT_TRUE((levels.*level.loaded).has_value()) << what;
+                EXPECT_EQ(levels.warning, "") << what;
+                continue;
+            }
+            EXPECT_FALSE((levels.*level.loaded).has_value()) << what;
+            EXPECT_NE(levels.warning.find(c.warns), std::string::npos) << what << ": " << levels.warning;
+            // the warning names the model and says what stands in for the level
+            EXPECT_NE(levels.warning.find((models / "near.glb").string()), std::string::npos) << what << ": " << levels.warning;
+            EXPECT_NE(levels.warning.find(far ? "full detail" : "its own shadow"), std::string::npos) << what << ": " << levels.warning;
         }
-        EXPECT_FALSE(levels.far.has_value()) << c.what;
-        EXPECT_NE(levels.warning.find(c.warns), std::string::npos) << c.what << ": " << levels.warning;
-        // the warning says which model is drawn at full detail
-        EXPECT_NE(levels.warning.find((models / "near.glb").string()), std::string::npos) << c.what << ": " << levels.warning;
     }
+    // both named and both broken: one warning for each
+    std::ofstream(models / "near.glb", std::ios::binary)
+        << glb(triangle_json("3", "1", "4", "3", R"({"mesh": 0, "extras": {"far_level": "gone", "shadow_level": 7}})"), triangle_buffer());
+    const ModelLevels both = load_model_levels(folder, "near");
+    EXPECT_TRUE(both.near.ok() && !both.far && !both.shadow);
+    EXPECT_NE(both.warning.find("no such model file"), std::string::npos) << both.warning;
+    EXPECT_NE(both.warning.find("shadow_level is not a model's name"), std::string::npos) << both.warning;
     // a model that names none has none, quietly; one that does not load is an error as before
     std::ofstream(models / "near.glb", std::ios::binary) << glb(triangle_json(), triangle_buffer());
     const ModelLevels plain = load_model_levels(folder, "near");
-    EXPECT_TRUE(plain.near.ok() && !plain.far && plain.warning.empty());
+    EXPECT_TRUE(plain.near.ok() && !plain.far && !plain.shadow && plain.warning.empty());
     EXPECT_FALSE(load_model_levels(folder, "nothing_here").near.ok());
     EXPECT_FALSE(load_model_levels(folder, "../near").near.ok());
 }
@@ -205,21 +223,34 @@ TEST(GltfModelAssets, EveryCommittedModelLoadsAsTriangles) {
         }
     }
     EXPECT_GT(seen, 0u);
-    // a far level is a lighter copy of its own model: the same place and size, fewer triangles
-    std::size_t with_far = 0;
+    // a far level and a shadow caster are lighter copies of their own model: the same place and
+    // size, fewer triangles (a caster fewer than the far level)
+    std::size_t with_far = 0, with_caster = 0;
     for (const auto& entry : fs::recursive_directory_iterator(kAssets / "models")) {
         if (entry.path().extension() != ".glb") continue;
         const fs::path relative = fs::relative(entry.path(), kAssets / "models");
         const ModelLevels levels = load_model_levels(kAssets, (relative.parent_path() / relative.stem()).generic_string());
         ASSERT_TRUE(levels.near.ok()) << levels.near.error;
         EXPECT_EQ(levels.warning, "") << entry.path();
-        if (!levels.far) continue;
-        ++with_far;
-        EXPECT_LT(levels.far->indices.size(), levels.near.data.indices.size()) << entry.path();
-        EXPECT_LT(glm::distance(levels.far->centre, levels.near.data.centre), 0.1f * levels.near.data.radius) << entry.path();
-        EXPECT_NEAR(levels.far->radius, levels.near.data.radius, 0.1f * levels.near.data.radius) << entry.path();
+        const ModelData& near = levels.near.data;
+        // `off`: how far its bounds may lie from the model's, over the model's radius (a caster's
+        // coarse stones hold a lumpy rock a little off its middle)
+        const auto expect_lighter_copy = [&](const ModelData& level, std::size_t below, float off, const char* what) {
+            EXPECT_LT(level.indices.size(), below) << entry.path() << ": " << what;
+            EXPECT_LT(glm::distance(level.centre, near.centre), off * near.radius) << entry.path() << ": " << what;
+            EXPECT_NEAR(level.radius, near.radius, off * near.radius) << entry.path() << ": " << what;
+        };
+        if (levels.far) {
+            ++with_far;
+            expect_lighter_copy(*levels.far, near.indices.size(), 0.1f, "far level");
+        }
+        if (levels.shadow) {
+            ++with_caster;
+            expect_lighter_copy(*levels.shadow, (levels.far ? *levels.far : near).indices.size(), 0.2f, "shadow caster");
+        }
     }
     EXPECT_GT(with_far, 0u);
+    EXPECT_GT(with_caster, 0u);
     for (int kind = 0; kind < 23; ++kind)
         EXPECT_TRUE(fs::exists(kAssets / "models/enemies" / ("enemy_" + std::to_string(kind) + ".glb"))) << kind;
 }

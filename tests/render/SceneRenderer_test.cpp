@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/GlRenderer.h"
+#include "render/GltfModel.h"
 #include "render/StillCasters.h"
 #include "render/SkyGrid.h"
 #include "render/ViewProjection.h"
@@ -288,6 +289,29 @@ TEST_F(Drawn, AModelIsDrawnInItsOwnColoursFromTheWorldsAssets) {
     const unsigned char* p = &picture[(static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3];
     EXPECT_GT(p[0], p[2] + 40) << "the coin's gold, not white or the background";
     EXPECT_EQ(warnings.str(), "");
+}
+
+TEST_F(Drawn, AModelsShadowCasterCastsForItAtEveryLevelAndAModelWithoutOneCastsItself) {
+    struct Case {
+        const char* model;
+        float scale;  // 12: its near level from the camera 10 above, over 76 pixels across; 0.5: its far level
+    };
+    // the ground casts too
+    const auto bare = sunlit_ground(4, R"({"name": "Nothing"})");
+    target.bind();
+    const std::size_t ground = renderer.render(*bare->world, vec2(kWidth, kHeight), std::nullopt).shadow_triangles;
+    for (const Case& c : {Case{"enemies/enemy_11", 12.0f}, Case{"enemies/enemy_11", 0.5f}, Case{"towers/normal_top", 12.0f}}) {
+        const std::string s = std::to_string(c.scale);
+        const auto real = sunlit_ground(4, std::string(R"({"name": "It", "scale": [)") + s + "," + s + "," + s +
+                                               R"(], "components": [{"Renderer": {"model": ")" + c.model + R"("}}]})");
+        target.bind();
+        const FrameStats stats = renderer.render(*real->world, vec2(kWidth, kHeight), std::nullopt);
+        const ModelLevels levels = load_model_levels(SPIREGUARD_ASSET_DIR, c.model);
+        const ModelData& caster = levels.shadow ? *levels.shadow : levels.near.data;
+        EXPECT_EQ(stats.shadow_triangles, ground + caster.indices.size() / 3) << c.model << " at " << c.scale;
+        EXPECT_EQ(levels.shadow.has_value(), std::string(c.model) != "towers/normal_top") << c.model;
+        EXPECT_EQ(warnings.str(), "");
+    }
 }
 
 TEST_F(Drawn, TheSkyFillsWhatNothingCoversAndSeeThroughMeshesAfterItLandInPlace) {

@@ -39,6 +39,13 @@ def _to_blender(v):
 FAR_SMALL_BALL = 0.16      # radius in the game's units, after the part's and the model's scale
 FAR_THIN_CYLINDER = 0.11   # the larger of its two radii, the same way
 
+# A model's shadow caster stands in for every level of it in the sun's shadow map, whose texels are
+# about 8 cm of ground each: it is the far level without the parts under about a texel and a half
+# (eyes, studs, small spikes), whose shadow is a smudge or nothing, and with coarser round parts,
+# whose outline a shadow a few texels across does not show.
+SHADOW_SMALL = 0.12        # a part whose largest side (or diameter) is under this casts nothing
+SHADOW_ROUND = 0.3         # a ball under this radius is a double pyramid, a cylinder five sides
+
 
 def _rgba(color):
     """A colour given as RGB or RGBA, as the RGBA a corner point keeps."""
@@ -50,7 +57,7 @@ class Model:
     `far=True` draws its far level: the same parts, the small round ones with fewer facets (a build
     may also test `far` and leave out parts that do not read that small)."""
 
-    def __init__(self, far=False, size=1.0):
+    def __init__(self, far=False, size=1.0, shadow=False):
         self.bm = bmesh.new()
         # one colour a corner point: every part has corners of its own, and Blender's glTF exporter
         # (3.4) reads a face-corner colour by the corner's point number, which paints later parts
@@ -58,9 +65,11 @@ class Model:
         self.color = self.bm.verts.layers.float_color.new("Col")
         self.uv = self.bm.loops.layers.uv.new("UV")
         self.has_pictures = False
-        self.far = far
+        self.shadow = shadow  # the shadow caster: the far level, coarser still
+        self.far = far or shadow
         self.size = size  # how the game scales the whole model, for the far level's measures
         self.far_level = None  # the name of this model's far level, written into the file
+        self.shadow_level = None  # and of its shadow caster
         self.parts = []  # (faces, convex) of each part added
         self.stands = False  # stands on y = 0 (an enemy, a tower's base): its underside never shows
 
@@ -75,6 +84,10 @@ class Model:
         # level leaves out the faces that lie inside another one
         self.parts.append((list(faces), convex))
         return faces
+
+    def _casts_nothing(self, largest):
+        """A shadow caster leaves out a part `largest` across at its own scale."""
+        return self.shadow and largest * self.size < SHADOW_SMALL
 
     def _leave_out_hidden_faces(self):
         """The far level leaves out the faces nothing shows from any side: those inside another
@@ -123,6 +136,8 @@ class Model:
     def box(self, size, at=(0, 0, 0), color=(1, 1, 1), rotate=None, open_ends=False):
         """A box `size` (x, y, z) across, centred on `at`. `open_ends`: without its two faces across
         its own y, for the links of a chain whose ends lie inside the next link."""
+        if self._casts_nothing(max(size)):
+            return []
         verts = bmesh.ops.create_cube(self.bm, size=1.0)["verts"]
         if open_ends:
             # the game's y is Blender's z
@@ -134,6 +149,8 @@ class Model:
 
     def disc(self, radius, at=(0, 0, 0), color=(1, 1, 1), segments=8):
         """A flat round of `segments` sides lying on `at`, seen from above only."""
+        if self._casts_nothing(2 * radius):
+            return []
         made = bmesh.ops.create_circle(self.bm, cap_ends=True, cap_tris=False, segments=segments, radius=radius)
         verts = made["verts"]
         self._paint(verts, color, convex=False)
@@ -168,10 +185,14 @@ class Model:
         """An upright prism of `segments` sides standing on `at` (its base), `top` the top radius
         (a cone at 0, a frustum in between)."""
         top = radius if top is None else top
+        if self._casts_nothing(max(2 * max(radius, top), height) * _largest(scale)):
+            return []
         if self.far:
             widest = max(radius, top) * _largest(scale) * self.size
             if widest < FAR_THIN_CYLINDER:
                 segments = min(segments, 3 if top <= 0.0 and widest < FAR_THIN_CYLINDER / 2 else 4)
+            elif self.shadow and widest < SHADOW_ROUND:
+                segments = min(segments, 5)
         verts = bmesh.ops.create_cone(self.bm, cap_ends=True, cap_tris=False, segments=segments, radius1=radius,
                                       radius2=max(top, 0.0), depth=height)["verts"]
         bmesh.ops.translate(self.bm, vec=Vector((0, 0, height / 2)), verts=verts)
@@ -184,7 +205,10 @@ class Model:
 
     def ball(self, radius, at=(0, 0, 0), color=(1, 1, 1), detail=1, scale=None, rough=0.0, seed=0):
         """An icosphere; `rough` pushes its corners in and out for a stone's look."""
-        if self.far and radius * _largest(scale) * self.size < FAR_SMALL_BALL:
+        if self._casts_nothing(2 * radius * _largest(scale)):
+            return []
+        small = SHADOW_ROUND if self.shadow else FAR_SMALL_BALL
+        if self.far and radius * _largest(scale) * self.size < small:
             # two four-sided pyramids base to base: 8 triangles for the icosphere's 20 or more
             verts = bmesh.ops.create_uvsphere(self.bm, u_segments=4, v_segments=2, radius=radius)["verts"]
         else:
@@ -199,6 +223,8 @@ class Model:
 
     def wedge(self, size, at=(0, 0, 0), color=(1, 1, 1), rotate=None):
         """A box whose top edge runs along z at the middle: a roof, an ear, a fin."""
+        if self._casts_nothing(max(size)):
+            return []
         verts = bmesh.ops.create_cube(self.bm, size=1.0)["verts"]
         for v in verts:
             if v.co.z > 0:
@@ -236,10 +262,12 @@ class Model:
         # the float colours live on the corner points; the exporter reads the active colour attribute
         mesh.color_attributes.active_color = mesh.color_attributes["Col"]
         obj = bpy.data.objects.new(name.replace("/", "_"), mesh)
+        # the exporter writes an object's own properties as its node's extras, where the game looks
+        # for the far level and the shadow caster
         if self.far_level:
-            # the exporter writes an object's own properties as its node's extras, where the game
-            # looks for the far level
             obj["far_level"] = self.far_level
+        if self.shadow_level:
+            obj["shadow_level"] = self.shadow_level
         bpy.context.scene.collection.objects.link(obj)
         for other in bpy.context.scene.objects:
             other.select_set(other == obj)
@@ -248,7 +276,7 @@ class Model:
         os.makedirs(os.path.dirname(path), exist_ok=True)
         bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", use_selection=True, export_colors=True,
                                   export_materials="NONE", export_texcoords=self.has_pictures, export_normals=True,
-                                  export_apply=True, export_yup=True, export_extras=bool(self.far_level))
+                                  export_apply=True, export_yup=True, export_extras=bool(self.far_level or self.shadow_level))
         bpy.data.objects.remove(obj)
         bpy.data.meshes.remove(mesh)
         print("wrote", os.path.relpath(path))
@@ -261,22 +289,33 @@ def _largest(scale):
 
 
 def save_levels(name, build, size=1.0, stands=False):
-    """Writes NAME and its far level NAME_far, both drawn by `build(model)`; NAME names the other.
-    `size`: the scale the game draws the model at (a falling rock is half a unit across); `stands`:
-    it stands on the ground at y = 0, so its underside never shows."""
-    near, far = Model(), Model(far=True, size=size)
-    far.stands = stands
-    build(near)
-    build(far)
-    far._leave_out_hidden_faces()
-    if len(far.bm.faces) == len(near.bm.faces):
-        # nothing in it small enough to spare: the model stands alone
+    """Writes NAME, its far level NAME_far and its shadow caster NAME_shadow, all drawn by
+    `build(model)`; NAME names the other two. A level that would spare no face is not written, and
+    the model stands for it. `size`: the scale the game draws the model at (a falling rock is half a
+    unit across); `stands`: it stands on the ground at y = 0, so its underside never shows."""
+    near, far, shadow = Model(), Model(far=True, size=size), Model(size=size, shadow=True)
+    for m in (near, far, shadow):
+        build(m)
+    for m in (far, shadow):
+        m.stands = stands
+        m._leave_out_hidden_faces()
+    faces = len(near.bm.faces)
+    if len(far.bm.faces) < faces:
+        near.far_level = name + "_far"
+        faces = len(far.bm.faces)
+    else:
         far.bm.free()
-        near.save(name)
-        return
-    near.far_level = name + "_far"
+        far = None
+    if len(shadow.bm.faces) < faces:
+        near.shadow_level = name + "_shadow"
+    else:
+        shadow.bm.free()
+        shadow = None
     near.save(name)
-    far.save(name + "_far")
+    if far:
+        far.save(name + "_far")
+    if shadow:
+        shadow.save(name + "_shadow")
 
 
 def start():
