@@ -52,7 +52,9 @@ void main() {
 
 // A plain quad's colour is all its pixels need: no picture to read, and when it is opaque nothing
 // under it to blend with. A software rasteriser pays for both on every pixel, and the panels and
-// buttons of a battle's screen cover a fifth of it.
+// buttons of a battle's screen cover a fifth of it. It compiles each program (and each blending
+// state of one) before the frame that first draws with it shows, so the first frames paint plain
+// quads as white pictures and this program is built after them, in the frames' warm-up.
 const char* kPlainFragment = R"(
 precision mediump float;
 flat in vec4 v_color;
@@ -167,7 +169,9 @@ void CanvasPainter::quad(vec2 low, vec2 high, vec2 uv_low, vec2 uv_high, vec4 co
     vertex_data_.push_back({{f.x, f.y}, {uv_low.x, uv_low.y}, color, {0, 1}, radial});
     const std::size_t first_index = index_data_.size();
     index_data_.insert(index_data_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-    const Look look = radial <= 1.0f ? Look::radial : texture == plain_ ? Look::plain : Look::picture;
+    const Look look = radial <= 1.0f                               ? Look::radial
+                      : texture == plain_ && plain_colour_.built() ? Look::plain
+                                                                   : Look::picture;
     const bool opaque = look == Look::plain && color.w >= 1.0f;
     if (!runs_.empty() && runs_.back().texture == texture && runs_.back().look == look && runs_.back().opaque == opaque)
         runs_.back().index_count += 6;
@@ -262,10 +266,16 @@ void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size
     end_canvas_state();
 }
 
+std::size_t CanvasPainter::programs_waiting() const {
+    return std::size_t{!radial_.built()} + !plain_colour_.built();
+}
+
 bool CanvasPainter::warm_up_one() {
-    if (radial_.built()) return false;
-    const ShaderProgram& program = radial_.get();
-    // one triangle of no size, in the state a frame paints in: nothing is seen
+    const bool radial = !radial_.built();
+    if (!radial && plain_colour_.built()) return false;
+    const ShaderProgram& program = radial ? radial_.get() : plain_colour_.get();
+    // one triangle of no size, in the state a frame paints in (for a plain colour, blended and not):
+    // nothing is seen
     const Vertex point{vec2(0), vec2(0), vec4(0), vec2(0), 0.0f};
     const Vertex none[3] = {point, point, point};
     const std::uint32_t indices[3] = {0, 1, 2};
@@ -277,6 +287,10 @@ bool CanvasPainter::warm_up_one() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, plain_);
     glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    if (!radial) {
+        glDisable(GL_BLEND);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    }
     glBindVertexArray(0);
     end_canvas_state();
     return true;

@@ -23,11 +23,11 @@ public:
     CanvasPainter& operator=(const CanvasPainter&) = delete;
 
     void paint(const std::vector<CanvasItem>& items, vec2 screen_size, FrameStats& stats);
-    // Builds the radial fill's program if no frame has needed it yet, drawing once with it where
-    // nothing is seen so the software rasteriser compiles it then; false when it was built already.
-    // One that does not build throws its GlError.
+    // Builds the radial fill's program, or else the plain colour's, if no frame has needed it yet,
+    // drawing with it where nothing is seen so the software rasteriser compiles it then; false when
+    // both were built already. One that does not build throws its GlError.
     bool warm_up_one();
-    bool radial_built() const { return radial_.built(); }
+    std::size_t programs_waiting() const;  // of those two, the ones not built yet
 
 private:
     struct Vertex {

@@ -1,6 +1,6 @@
-// The canvas painted for real: plain colours (opaque ones drawn without blending, see-through ones
-// blended), pictures and their tint, each over what was painted before it, in the list's order
-// whatever look each one is drawn with.
+// The canvas painted for real: plain colours (once their program is built, opaque ones drawn
+// without blending and see-through ones blended), pictures and their tint, each over what was
+// painted before it, in the list's order whatever look each one is drawn with.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -61,20 +61,32 @@ TEST_F(DrawnCanvas, EachQuadCoversOrBlendsWithWhatWasPaintedBeforeItInTheListsOr
     picture.file = "no/such/picture.png";
     CanvasItem tinted = plain({40, 0}, {48, 32}, vec4(1, 1, 0, 1));
     tinted.texture = &picture;
-    const auto rgb = paint({
+    const std::vector<CanvasItem> items = {
         plain({0, 0}, {32, 32}, red),         // opaque, over the black screen
         plain({8, 0}, {24, 32}, half_blue),   // see-through, over the red
         plain({16, 0}, {20, 32}, green),      // opaque again, over the blend
         tinted,                               // a picture, its tint
         plain({44, 0}, {48, 32}, half_blue),  // see-through, over the picture
-    });
-    expect_colour(at(rgb, 2, 16), {255, 0, 0}, "red alone");
-    expect_colour(at(rgb, 10, 16), {128, 0, 128}, "half blue over red");
-    expect_colour(at(rgb, 18, 16), {0, 255, 0}, "green over the blend hides it");
-    expect_colour(at(rgb, 30, 16), {255, 0, 0}, "red past the blue");
-    expect_colour(at(rgb, 34, 16), {0, 0, 0}, "the screen where nothing is painted");
-    expect_colour(at(rgb, 42, 16), {255, 255, 0}, "the picture in its tint");
-    expect_colour(at(rgb, 46, 16), {128, 128, 128}, "half blue over the picture");
+    };
+    // the first frames paint plain colours as white pictures; after the warm-up, through their own
+    // program: the same picture either way
+    const auto before = paint(items);
+    EXPECT_EQ(painter.programs_waiting(), 2u);
+    while (painter.warm_up_one()) {
+    }
+    EXPECT_EQ(painter.programs_waiting(), 0u);
+    const auto after = paint(items);
+    for (const auto* rgb : {&before, &after}) {
+        const std::string when = rgb == &before ? "before the warm-up: " : "after it: ";
+        expect_colour(at(*rgb, 2, 16), {255, 0, 0}, when + "red alone");
+        expect_colour(at(*rgb, 10, 16), {128, 0, 128}, when + "half blue over red");
+        expect_colour(at(*rgb, 18, 16), {0, 255, 0}, when + "green over the blend hides it");
+        expect_colour(at(*rgb, 30, 16), {255, 0, 0}, when + "red past the blue");
+        expect_colour(at(*rgb, 34, 16), {0, 0, 0}, when + "the screen where nothing is painted");
+        expect_colour(at(*rgb, 42, 16), {255, 255, 0}, when + "the picture in its tint");
+        expect_colour(at(*rgb, 46, 16), {128, 128, 128}, when + "half blue over the picture");
+    }
+    EXPECT_EQ(before, after);
 }
 
 }  // namespace

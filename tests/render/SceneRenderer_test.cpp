@@ -356,16 +356,14 @@ TEST_F(Drawn, TheFramesAfterTheFirstBuildTheUnusedProgramsOneEachAndShowNothingO
     const std::vector<unsigned char> seen = picture;
     // the first frame is not held up by programs it does not draw with
     EXPECT_EQ(renderer.scene().programs_waiting(), 3u);
-    EXPECT_FALSE(renderer.canvas().radial_built());
-    for (std::size_t waiting = 3; waiting > 0; --waiting) {
+    EXPECT_EQ(renderer.canvas().programs_waiting(), 2u);
+    for (std::size_t waiting = 5; waiting > 0; --waiting) {
         const FrameStats later = draw();
-        EXPECT_EQ(renderer.scene().programs_waiting(), waiting - 1) << "one program a frame";
-        EXPECT_FALSE(renderer.canvas().radial_built());
+        EXPECT_EQ(renderer.scene().programs_waiting() + renderer.canvas().programs_waiting(), waiting - 1)
+            << "one program a frame";
         EXPECT_EQ(later.draw_calls, first.draw_calls);
         EXPECT_EQ(picture, seen) << "a warm-up draw shows nothing";
     }
-    draw();
-    EXPECT_TRUE(renderer.canvas().radial_built());
     draw();  // nothing left: a frame like any other
     EXPECT_EQ(picture, seen);
     EXPECT_EQ(warnings.str(), "");
