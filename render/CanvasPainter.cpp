@@ -227,7 +227,8 @@ void CanvasPainter::paint(const std::vector<CanvasItem>& items, vec2 screen_size
 
     begin_canvas_state();
     const glm::mat4 screen = glm::ortho(0.0f, screen_size.x, 0.0f, screen_size.y, -1.0f, 1.0f);
-    // the radial fill's and the plain colour's programs are built when a frame first has one
+    // the radial fill's program is built when a frame first has one, the plain colour's in the
+    // warm-up (a quad is painted with it only once it is built)
     const auto has = [&](Look look) {
         return std::any_of(runs_.begin(), runs_.end(), [&](const Run& run) { return run.look == look; });
     };
