@@ -20,6 +20,12 @@ namespace sg::render {
 
 namespace {
 
+// Each thing wrong that still lets a model load, in one line.
+void add_warning(std::string& warning, const std::string& why) {
+    if (!warning.empty()) warning += "; ";
+    warning += why;
+}
+
 struct Failure {
     std::string what;
 };
@@ -194,8 +200,7 @@ ModelLoad load_model(const std::filesystem::path& file) {
                 out = level.Get<std::string>();
                 return;
             }
-            if (!result.warning.empty()) result.warning += "; ";
-            result.warning += name + ": its " + key + " is not a model's name; " + instead;
+            add_warning(result.warning, name + ": its " + key + " is not a model's name; " + instead);
         };
         std::function<void(int, const glm::mat4&)> walk = [&](int index, const glm::mat4& parent) {
             if (index < 0 || index >= static_cast<int>(model.nodes.size())) throw Failure{"a node that is not there"};
@@ -232,18 +237,15 @@ namespace {
 std::optional<ModelData> load_level(const std::filesystem::path& assets, const std::filesystem::path& file,
                                     const std::string& level, const char* what, const char* instead, std::string& warning) {
     if (level.empty()) return std::nullopt;
-    const auto warn = [&](const std::string& why) {
-        if (!warning.empty()) warning += "; ";
-        warning += why;
-    };
     const std::filesystem::path level_file = model_file(assets, level);
     if (level_file.empty()) {
-        warn(file.string() + ": its " + what + " \"" + level + "\" is not a path inside assets/models; it " + instead);
+        add_warning(warning, file.string() + ": its " + what + " \"" + level +
+                                 "\" is not a path inside assets/models; it " + instead);
         return std::nullopt;
     }
     ModelLoad load = load_model(level_file);
     if (!load.ok()) {
-        warn(load.error + "; " + file.string() + " " + instead);
+        add_warning(warning, load.error + "; " + file.string() + " " + instead);
         return std::nullopt;
     }
     return std::move(load.data);

@@ -709,6 +709,10 @@ void SceneRenderer::draw_particles(FrameStats& stats) {
     stats.triangles += sprites_.size() / 3;
 }
 
+bool SceneRenderer::casts_this_frame(const Batch& batch) {
+    return !batch.transparent && batch.casts && !batch.instances.empty();
+}
+
 void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_light, FrameStats& stats) {
     // the map covers a square round the point of the ground the camera looks at
     vec3 focus = eye_ + view_forward_ * 20.0f;
@@ -741,8 +745,8 @@ void SceneRenderer::draw_shadow_map(const Environment& environment, vec3 to_ligh
     still_casters_.start_frame(light_matrix_);
     for (std::size_t i = 0; i < batches_.size(); ++i) {
         const Batch& batch = batches_[i];
-        if (batch.transparent || !batch.casts || batch.instances.empty()) continue;
-        still_casters_.tell(i, frame_instances_.data() + batch.first, batch.instances.size() * sizeof(Instance));
+        if (casts_this_frame(batch))
+            still_casters_.tell(i, frame_instances_.data() + batch.first, batch.instances.size() * sizeof(Instance));
     }
     const bool redraw_kept = still_casters_.finish_frame();
 
@@ -791,7 +795,7 @@ void SceneRenderer::start_shadow_map(GLuint framebuffer, GLuint copied_from) {
 void SceneRenderer::draw_casters(bool kept, FrameStats& stats) {
     for (std::size_t i = 0; i < batches_.size(); ++i) {
         const Batch& batch = batches_[i];
-        if (batch.transparent || !batch.casts || batch.instances.empty() || still_casters_.kept(i) != kept) continue;
+        if (!casts_this_frame(batch) || still_casters_.kept(i) != kept) continue;
         const Mesh& mesh = meshes_[batch.mesh];
         glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(mesh.shadow_vao);

@@ -118,6 +118,7 @@ private:
     static int opaque_rank(const Batch& batch);  // the round of the opaque pass it is drawn in
     void draw_batches(bool transparent, FrameStats& stats);
     void start_scene_showing_nothing();  // a draw that fills no pixel, in the glows' program and state
+    static bool casts_this_frame(const Batch& batch);  // into the shadow map, opaque and with instances
     void draw_shadow_map(const Environment& environment, vec3 to_light, FrameStats& stats);
     // binds `framebuffer` and starts its map clear, or as a copy of the one `copied_from` holds
     void start_shadow_map(GLuint framebuffer, GLuint copied_from);
