@@ -246,7 +246,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures, std::ostream& warnings)
       ribbon_shader_("line strip", kRibbonVertex, kRibbonFragment,
                      [](const ShaderProgram& program) { glUniform1i(program.uniform("u_texture"), 0); }),
       sprite_shader_("particle", kSpriteVertex, kSpriteFragment),
-      shadow_hand_over_(hand_over_helps(gl_renderer_name())) {
+      hand_over_(hand_over_helps(gl_renderer_name())) {
     glGenBuffers(1, &instance_buffer_);
     meshes_.resize(static_cast<std::size_t>(Primitive::count) * kDetails);
     // the primitives in the models' vertex layout, white: the software rasteriser compiles a shader
@@ -654,10 +654,13 @@ void SceneRenderer::draw_batches(bool transparent, FrameStats& stats) {
             glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, mesh.index_type, nullptr,
                                     static_cast<GLsizei>(batch.instances.size()));
             ++stats.draw_calls;
-            stats.triangles += static_cast<std::size_t>(mesh.index_count / 3) * batch.instances.size();
+            const std::size_t triangles = static_cast<std::size_t>(mesh.index_count / 3) * batch.instances.size();
+            stats.triangles += triangles;
+            // the glows are handed over whole, by the shadow map's wait after them
+            if (transparent || rank > 0) hand_over_.binned(triangles);
         }
         // the glows read no shadow map; the casters' round is the first that does
-        if (!transparent && rank == 0) shadow_hand_over_.before_shadow_reads([&] {
+        if (!transparent && rank == 0) hand_over_.before_shadow_reads([&] {
             // without a glow this frame the first read waits as before: a draw of nothing through
             // another program or state would have the software rasteriser compile a variant for it
             if (unlit_mesh_shader_.built() && current == unlit_mesh_shader_.get().id()) start_scene_showing_nothing();
@@ -913,7 +916,7 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
         for (const auto& [distance, index] : batch.order) frame_instances_.push_back(batch.instances[index]);
     }
     stats.mesh_instances = frame_instances_.size();
-    if (shadow_hand_over_.enabled()) {
+    if (hand_over_.enabled()) {
         // under an identity view matrix every corner of it lands on the middle of the screen
         Instance nothing{};
         nothing.model = glm::mat4(0.0f);
@@ -941,7 +944,7 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     // without shadows the map is left clear, and every look-up finds the sun
     if (shadows) {
         draw_shadow_map(*environment_, to_light, stats);
-        shadow_hand_over_.shadow_pass_sent();
+        hand_over_.shadow_pass_sent();
     } else {
         clear_shadow_map();
     }
@@ -994,10 +997,9 @@ void SceneRenderer::draw(World& world, vec2 screen_size, FrameStats& stats) {
     glDepthMask(GL_FALSE);
     draw_batches(true, stats);
     // A software rasteriser fills a frame's triangles only once they are handed over, and until
-    // then its threads wait while this one shades and bins the rest: handed over here, the meshes
-    // are filled while the strips and the particles are binned, and the whole scene while the
-    // canvas over it is. Handed over before the see-through meshes instead (the shadow blobs under
-    // the enemies among them), a full-load frame took about 1.5 ms longer.
+    // then its threads wait while this one shades and bins the rest: the last of the meshes are
+    // handed over here, and filled while the strips and the particles are binned, and the whole
+    // scene while the canvas over it is.
     glFlush();
     glDisable(GL_CULL_FACE);  // ribbons and particles turn to the camera: both sides are seen
     glFrontFace(GL_CCW);

@@ -23,8 +23,8 @@
 #include "render/ModelDetail.h"
 #include "render/ParticleSimulation.h"
 #include "render/PrimitiveMeshes.h"
+#include "render/RasteriserHandOver.h"
 #include "render/ShaderProgram.h"
-#include "render/ShadowHandOver.h"
 #include "render/SharedPositions.h"
 #include "render/SkyGrid.h"
 #include "render/StillCasters.h"
@@ -179,7 +179,7 @@ private:
     vec3 camera_right_{1, 0, 0}, camera_up_{0, 1, 0};
     std::array<vec4, 6> frustum_{};  // planes facing inwards, normalised
     float pixels_per_unit_ = 0;      // on screen, of a length one unit ahead of the camera
-    ShadowHandOver shadow_hand_over_;
+    RasteriserHandOver hand_over_;
     std::size_t nothing_instance_ = 0;  // in the frame's instance buffer, while the hand-over is on
 };
 
