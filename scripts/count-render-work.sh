@@ -14,6 +14,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPIREGUARD_TE
 cmake --build "$build" --target spireguard_bench -j "$(nproc)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Without Mesa's cache of compiled shaders on disk, both runs compile the same shaders in their
+# first frames, and the difference leaves them out: run side by side with the cache, each compiled
+# as much as it lost the race for it, and the difference took that in.
+export MESA_SHADER_CACHE_DISABLE=true
 for warm in 60 80; do
   # two rasteriser threads, as on the two cores the target names
   LP_NUM_THREADS=2 valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$work/$warm.%p" \
