@@ -469,7 +469,13 @@ void SceneRenderer::add_mesh(const Object& object, const Renderer& renderer) {
     GLuint texture = material && material->texture ? textures_.texture_of(*material->texture) : textures_.white();
     bool transparent = color.w < kOpaque || (material && material->transparent);
     const std::uint32_t model = renderer.model.empty() ? kNoModel : model_mesh(renderer.model);
-    Primitive primitive = primitive_named(renderer.mesh).value_or(Primitive::box);
+    const std::optional<Primitive> named = primitive_named(renderer.mesh);
+    if (!named && model == kNoModel && !unknown_meshes_.contains(renderer.mesh)) {
+        // a misspelt mesh in a scene file would otherwise show as a box with nothing said
+        unknown_meshes_.insert(renderer.mesh);
+        warnings_ << "warning: no mesh is named \"" << renderer.mesh << "\" (" << object.path() << "); drawn as a box\n";
+    }
+    Primitive primitive = named.value_or(Primitive::box);
 
     const vec3 position = object.position(), scale = object.lossy_scale();
     glm::mat3 rotation = glm::mat3_cast(object.rotation());

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -142,6 +143,7 @@ private:
     static constexpr std::uint32_t kNoModel = 0xffffffffu;
     std::vector<Mesh> meshes_;
     std::unordered_map<std::string, std::uint32_t> models_by_name_;
+    std::unordered_set<std::string> unknown_meshes_;  // warned of once each
     GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
     bool shadow_map_clear_ = false;  // every texel at the far end: no shadow anywhere
     GLuint kept_shadow_texture_ = 0, kept_shadow_framebuffer_ = 0;  // what stands still casts

@@ -274,6 +274,18 @@ TEST_F(Drawn, AModelThatDoesNotLoadIsABoxWithOneWarningNamingItsFile) {
     EXPECT_EQ(said.find("warning"), said.rfind("warning")) << "one warning, not one a frame: " << said;
 }
 
+TEST_F(Drawn, AMeshOfNoKnownNameIsABoxWithOneWarningNamingItAndItsObject) {
+    load(vec3(0), vec3(0), R"({"name": "Stand", "position": [0, 0, 4], "children": [{"name": "Sign",
+        "components": [{"Renderer": {"mesh": "quad", "color": [1, 1, 1, 1]}}]}]})");
+    draw();
+    EXPECT_FALSE(middle_is_background());
+    draw();
+    const std::string said = warnings.str();
+    EXPECT_NE(said.find("\"quad\""), std::string::npos) << said;
+    EXPECT_NE(said.find("Stand/Sign"), std::string::npos) << said;
+    EXPECT_EQ(said.find("warning"), said.rfind("warning")) << "one warning, not one a frame: " << said;
+}
+
 TEST_F(Drawn, AModelIsDrawnInItsOwnColoursFromTheWorldsAssets) {
     sg::testing::TestWorld real(std::filesystem::path(SPIREGUARD_ASSET_DIR) / "resources");
     real.world->set_screen_size(vec2(kWidth, kHeight));
@@ -320,9 +332,9 @@ TEST_F(Drawn, TheSkyFillsWhatNothingCoversAndSeeThroughMeshesAfterItLandInPlace)
                  "sky_top": [0, 0.2, 1, 1], "sky_horizon": [1, 1, 1, 1], "fog_start": 1000, "fog_end": 2000,
                  "shadows": false}}]},
              {"name": "Block", "position": [-3, 3, 10], "scale": [2, 2, 2],
-              "components": [{"Renderer": {"mesh": "cube", "color": [0.1, 0.1, 0.1, 1]}}]},
+              "components": [{"Renderer": {"mesh": "box", "color": [0.1, 0.1, 0.1, 1]}}]},
              {"name": "Glass", "position": [3, 3, 10], "scale": [2, 2, 2],
-              "components": [{"Renderer": {"mesh": "cube", "color": [1, 0, 0, 0.6]}}]})");
+              "components": [{"Renderer": {"mesh": "box", "color": [1, 0, 0, 0.6]}}]})");
     draw();
     const Camera& camera = *test.world->current_camera();
     const glm::mat4 vp = view_projection(camera, vec2(kWidth, kHeight));
