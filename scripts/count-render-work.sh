@@ -3,7 +3,7 @@
 # 1280x720 through Mesa's software rasteriser) under valgrind's callgrind: the drawing thread's and
 # the rest's (the rasteriser's two threads). A count does not move with the host's speed, where the
 # timed benchmark does: the figure to compare a change by when the host is busy.
-# It runs the frame after 60 and after 80 warm frames (about five minutes, the two side by side) and
+# It runs the frame after 60 and after 80 warm frames (about six minutes, the two side by side) and
 # gives the difference over 20. Usage: scripts/count-render-work.sh [BUILD_DIR]   (default build/release-bench)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
