@@ -13,8 +13,9 @@
 //
 // The lit meshes: binning them takes the drawing thread about a quarter of a full-load frame. Handed
 // over in parts, the first parts are filled while the later ones are binned, where the rasteriser
-// would wait for the last of them. A part costs the rasteriser a scene of its own, next to nothing
-// against the wait it spares.
+// would wait for the last of them. A part costs a scene of its own, about 0.05 M instructions of
+// both threads' 260 M; drawn in turn with and without the parts, a full-load frame took about 4 %
+// less with them.
 //
 // Only for llvmpipe: a GPU driver, or a browser, has neither the waits nor their cost, and a wait
 // on a fence or a flush there would only hold the frame back.
@@ -31,8 +32,8 @@ std::string_view gl_renderer_name();  // of the current context; "" when it give
 
 class RasteriserHandOver {
 public:
-    // Triangles in a part of the lit meshes: on two cores, about a tenth of a millisecond of
-    // binning, and a tenth of a full-load frame's lit meshes.
+    // Triangles in a part of the lit meshes: about 0.4 ms of binning, a tenth of a full-load
+    // frame's lit meshes. Parts of 2000 to 8000 came out alike.
     static constexpr std::size_t kPartTriangles = 4000;
 
     explicit RasteriserHandOver(bool enabled) : enabled_(enabled) {}
