@@ -470,9 +470,8 @@ void SceneRenderer::add_mesh(const Object& object, const Renderer& renderer) {
     bool transparent = color.w < kOpaque || (material && material->transparent);
     const std::uint32_t model = renderer.model.empty() ? kNoModel : model_mesh(renderer.model);
     const std::optional<Primitive> named = primitive_named(renderer.mesh);
-    if (!named && model == kNoModel && !unknown_meshes_.contains(renderer.mesh)) {
+    if (!named && model == kNoModel && unknown_meshes_.insert(renderer.mesh).second) {
         // a misspelt mesh in a scene file would otherwise show as a box with nothing said
-        unknown_meshes_.insert(renderer.mesh);
         warnings_ << "warning: no mesh is named \"" << renderer.mesh << "\" (" << object.path() << "); drawn as a box\n";
     }
     Primitive primitive = named.value_or(Primitive::box);

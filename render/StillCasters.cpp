@@ -33,12 +33,12 @@ bool StillCasters::finish_frame() {
     for (std::size_t i = 0; i < batches_.size(); ++i) {
         if (!batches_[i].told) tell(i, nullptr, 0);
         const Seen& seen = batches_[i];
-        joins = joins || (!seen.kept && seen.still_frames >= kSettleFrames && !seen.instances.empty());
+        joins = joins || (!seen.kept && seen.settled());
     }
     if (!stale_ && !joins) return false;
     kept_count_ = 0;
     for (Seen& seen : batches_) {
-        seen.kept = seen.still_frames >= kSettleFrames && !seen.instances.empty();
+        seen.kept = seen.settled();
         kept_count_ += seen.kept;
     }
     stale_ = false;

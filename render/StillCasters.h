@@ -45,6 +45,7 @@ private:
         int still_frames = 0;
         bool told = false;  // this frame
         bool kept = false;  // its shadow is in the kept map
+        bool settled() const { return still_frames >= kSettleFrames && !instances.empty(); }
     };
     std::vector<Seen> batches_;
     glm::mat4 light_matrix_{0};
